@@ -1,24 +1,25 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The README's commands. Each one installs what is missing first.
 BUILD      := build
 TEST_BUILD := build-test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test bench deps
+.PHONY: run test bench
 
-deps:
-	@scripts/install-deps
-
-run: deps
+run:
+	@scripts/install-deps run
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVADOZOZ_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/app/vadozoz
 
-test: deps
+test:
+	@scripts/install-deps test
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVADOZOZ_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-bench: deps
+bench:
+	@scripts/install-deps bench
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVADOZOZ_TESTS=OFF -DVADOZOZ_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	rm -f $(BUILD)/bench/figures.tsv
@@ -28,17 +29,20 @@ bench: deps
 
 # The Debian package, from the Release build: $(BUILD)/vadozoz_1.00_<arch>.deb.
 .PHONY: package package-test
-package: deps
+package:
+	@scripts/install-deps package
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVADOZOZ_TESTS=OFF -DVADOZOZ_SANITIZE=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
 
 # Builds the package, installs it, starts it under Xvfb, removes it (root).
-package-test: deps
+package-test:
+	@scripts/install-deps test package
 	packaging/test-package.sh $(BUILD)
 
 # Each libFuzzer target for FUZZ_SECONDS (clang build in build-fuzz/).
 FUZZ_SECONDS ?= 60
 .PHONY: fuzz
-fuzz: deps
+fuzz:
+	@scripts/install-deps test
 	bash fuzz/run build-fuzz $(FUZZ_SECONDS)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the figures of the benchmark programs as one table (Markdown, so
 // that it goes into the README as it is) and writes them as JSON.
 //

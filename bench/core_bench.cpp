@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log core's costs, each beside the plain way of doing the same work.
 //
 //   core_bench                     Google Benchmark's own output

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's costs, as the user meets them: start-up with a log, one
 // "Salva", one keystroke in the log box. Each beside the literal way of
 // keeping the log box: the whole text set again and recounted on every change.

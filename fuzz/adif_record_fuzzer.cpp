@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BuildAdifRecord on any eight texts. An accepted record must read back, under
 // a strict reader, with exactly the values that were entered.
 

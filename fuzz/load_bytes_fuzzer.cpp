@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load any bytes as the temporary log: never a crash, the file is left byte
 // for byte as it was, and every byte is still there as a character. The
 // runs allow inputs of 64 KiB from the start (fuzz/run): lines hundreds of

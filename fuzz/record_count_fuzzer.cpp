@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CountRecords against a plain count on any bytes, and the count LogBuffer
 // keeps through a run of edits against a full recount of its text.
 

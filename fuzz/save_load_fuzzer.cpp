@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Save any text as the temporary log, then load it: the text comes back in
 // its normal form (exactly, for whole CR LF lines), or the save refuses it
 // and leaves nothing behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "strict_record_reader.h"
 
 namespace vadozoz::fuzz {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check-install.sh BUILD_DIR VERSION
 # Installs BUILD_DIR into a temporary prefix and checks the tree a user's
 # menu sees: exactly our files, a runnable program, and a desktop entry and

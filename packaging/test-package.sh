@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # test-package.sh [BUILD_DIR]
 # Builds the Debian package with `make package`, installs it with apt-get,
 # starts the installed program from its menu entry under Xvfb, closes it,

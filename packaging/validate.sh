@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # validate.sh desktop FILE | metainfo FILE
 # Runs the freedesktop validator for FILE. Exits 77 (skip) when the validator
 # is not installed, so a machine without it still runs the other tests.

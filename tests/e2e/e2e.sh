@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program driven the way a user works it, on a private X display with a
 # real window manager: keys typed and buttons clicked through the X server,
 # message boxes answered with a key, the window closed with Alt+F4. Checks

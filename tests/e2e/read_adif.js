@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads an export with tcadif and compares every record with what was typed.
 //   node read_adif.js TCADIF_DIR FILE 'CALL QSO_DATE TIME_ON BAND MODE RST_SENT'...
 'use strict';

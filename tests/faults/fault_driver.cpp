@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Works the log the way the window does, as fast as it can, until it is
 // killed: append a record, save it, and now and then export. Every step is
 // written to an append-only journal, synced to disk before and after the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A log.ziz of 100 MB, about a million records: read whole, counted right,
 // and written back without a byte changed.
 

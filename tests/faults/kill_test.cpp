@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kills fault_driver with SIGKILL at random moments, hundreds of times, and
 // after each kill looks at the log folder as the next start finds it:
 // log.ziz is one whole version, every export is whole, and every record the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window against a full disk and odd files, as the user sees it: every
 // failure is a message box with the reason, and no stored byte changes.
 

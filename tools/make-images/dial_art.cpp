@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A close-up "photograph" of a backlit receiver tuning scale. Painted at twice
 // the final size, then softened, vignetted and given film grain so it does not
 // look like a vector drawing. The grain comes from a fixed-seed generator.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ICO container is written by hand so the file holds exactly the entries
 // we want: per size an 8-bit palettised image (for old shells and low colour
 // depths) and a 32-bit one with alpha, each with its AND mask.

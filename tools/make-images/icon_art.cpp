@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The icon: a tilted sheet of pale-yellow ruled paper with some writing on it.
 // Drawn in a 256-unit square and scaled; line widths are kept at least about
 // one device pixel so the rules survive at 16 px.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's icon (ico + png sizes) and its "About" picture into a
 // folder. The output is committed, so everything here must be reproducible:
 // no clock, no unseeded randomness.

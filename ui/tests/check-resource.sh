@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compiles the Windows resource script with mingw-w64's windres, where it is
 # installed, and checks the version record's strings in the result.
 set -euo pipefail
