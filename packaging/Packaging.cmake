@@ -4,6 +4,11 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vadozoz)
 # The program calls itself 1.00; the package keeps that spelling.
 set(CPACK_PACKAGE_VERSION 1.00)
+# Its changelog.gz and AppStream release come from CHANGELOG.md's newest entry.
+if(NOT CPACK_PACKAGE_VERSION STREQUAL VADOZOZ_RELEASE_VERSION)
+  message(FATAL_ERROR "CHANGELOG.md's newest release is ${VADOZOZ_RELEASE_VERSION}, "
+                      "the package's version ${CPACK_PACKAGE_VERSION}")
+endif()
 set(CPACK_PACKAGE_VENDOR Vuradar)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "logbook for amateur-radio contacts with ADIF export")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -14,12 +19,10 @@ log. The log is kept in a temporary file between runs and exported as a
 dated .adi file that any logbook service or logging program can import.
 
 The interface is in Italian.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://vadozoz.org/")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${VADOZOZ_HOMEPAGE}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
-set(VADOZOZ_MAINTAINER "Vadozoz developers <dev@vadozoz.org>"
-    CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VADOZOZ_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

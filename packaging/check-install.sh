@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # check-install.sh BUILD_DIR VERSION
 # Installs BUILD_DIR into a temporary prefix and checks the tree a user's
-# menu sees: exactly our files, a runnable program, and a desktop entry and
-# metainfo whose names point at installed files.
+# menu sees: exactly our files, a runnable program, a desktop entry and
+# metainfo whose names point at installed files, and a changelog Debian's
+# tools can read.
 set -uo pipefail
 
 build=${1:?usage: check-install.sh BUILD_DIR VERSION}
@@ -26,6 +27,9 @@ sizes=(16 24 32 48 64 128 256)
 expected=(
   bin/vadozoz
   share/applications/vadozoz.desktop
+  share/doc/vadozoz/changelog.gz
+  share/doc/vadozoz/copyright
+  share/man/man1/vadozoz.1.gz
   share/metainfo/org.vadozoz.Vadozoz.metainfo.xml
 )
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x${s}/apps/vadozoz.png"); done
@@ -95,6 +99,26 @@ if [ -f "$metainfo" ]; then
   else
     echo "note: appstreamcli is not installed; the tree was not validated as a whole"
   fi
+fi
+
+# changelog.gz must read as a Debian changelog whose newest entry is this
+# version, or dpkg and lintian take the package's history for broken.
+changelog=$prefix/share/doc/vadozoz/changelog.gz
+if [ -f "$changelog" ]; then
+  if ! gzip -dc "$changelog" >"$tmp/changelog"; then
+    fail "share/doc/vadozoz/changelog.gz is not gzip data"
+  elif command -v dpkg-parsechangelog >/dev/null 2>&1; then
+    newest=$(dpkg-parsechangelog -l "$tmp/changelog" -S Version 2>"$tmp/parse.log")
+    [ -s "$tmp/parse.log" ] && { cat "$tmp/parse.log"; fail "dpkg-parsechangelog complains about changelog.gz"; }
+    [ "$newest" = "$version" ] || fail "changelog.gz's newest entry is '$newest', not $version"
+  else
+    echo "note: dpkg-parsechangelog is not installed; changelog.gz was not parsed"
+  fi
+fi
+copyright=$prefix/share/doc/vadozoz/copyright
+if [ -f "$copyright" ]; then
+  head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "share/doc/vadozoz/copyright is not in Debian's machine-readable format"
 fi
 
 if [ $failures -ne 0 ]; then
