@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # test-package.sh [BUILD_DIR]
-# Builds the Debian package with `make package`, installs it with apt-get,
-# starts the installed program from its menu entry under Xvfb, closes it,
-# purges the package and checks that nothing of it is left. Needs root (or
-# sudo), apt-get, Xvfb, openbox and xdotool; it changes this system's
-# packages, which is why it is not part of `make test`.
+# Builds the Debian package with `make package`, checks it with lintian,
+# installs it with apt-get, starts the installed program from its menu entry
+# under Xvfb, closes it, purges the package and checks that nothing of it is
+# left. Needs root (or sudo), apt-get, lintian, Xvfb, openbox and xdotool; it
+# changes this system's packages, which is why it is not part of `make test`.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,7 +18,7 @@ if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null 2>&1 || { echo "test-package: run as root or install sudo" >&2; exit 1; }
   sudo=(sudo)
 fi
-for tool in apt-get dpkg dpkg-deb xvfb-run openbox xdotool xprop timeout; do
+for tool in apt-get dpkg dpkg-deb lintian readelf man xvfb-run openbox xdotool xprop timeout; do
   command -v "$tool" >/dev/null 2>&1 || { echo "test-package: $tool is not installed (make deps)" >&2; exit 1; }
 done
 if dpkg-query -W -f='${Status}' vadozoz 2>/dev/null | grep -q 'install ok installed'; then
@@ -55,6 +55,26 @@ for lib in libc6 libqt6core6 libqt6widgets6; do
     die "Depends lacks $lib: dpkg-shlibdeps did not run"
 done
 
+step "lintian"
+# Any error or warning fails, and so do the informational tags of the
+# hardening and stripping the build promises. (hardening-no-fortify-functions
+# is not among them: it only says that no call site of the program has a
+# buffer size the compiler knows, which _FORTIFY_SOURCE needs to act.)
+rc=0
+report=$(lintian --display-info --tag-display-limit 0 --fail-on error,warning "$deb" 2>"$work/lintian.err") || rc=$?
+grep -v 'root privileges' "$work/lintian.err" >&2 || true
+[ -n "$report" ] && printf '%s\n' "$report"
+[ $rc -eq 0 ] || [ $rc -eq 2 ] || die "lintian could not check the package (exit $rc)"
+! grep -Eq '^[EW]: ' <<<"$report" || die "lintian reports errors or warnings"
+for tag in hardening-no-pie hardening-no-relro hardening-no-bindnow binary-has-unneeded-section \
+           unstripped-binary-or-object; do
+  ! grep -q ": $tag " <<<"$report" || die "lintian: $tag"
+done
+dpkg-deb -x "$deb" "$work/unpacked"
+symbols=$(readelf --dyn-syms -W "$work/unpacked/usr/bin/vadozoz")
+grep -q ' __stack_chk_fail' <<<"$symbols" || die "usr/bin/vadozoz was built without the stack protector"
+echo "lintian: no error or warning; PIE, RELRO, BIND_NOW, stack protector, stripped"
+
 # Which of the package's paths are there before it, so that the shared
 # folders (/usr/share/icons/...) are not taken for leftovers afterwards.
 mapfile -t paths < <(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|; s|/$||' | grep -v '^$')
@@ -70,11 +90,14 @@ installed=1
 mapfile -t listed < <(dpkg -L vadozoz)
 printf '%s\n' "${listed[@]}"
 for f in /usr/bin/vadozoz /usr/share/applications/vadozoz.desktop \
-         /usr/share/metainfo/org.vadozoz.Vadozoz.metainfo.xml \
+         /usr/share/metainfo/org.vadozoz.Vadozoz.metainfo.xml /usr/share/man/man1/vadozoz.1.gz \
+         /usr/share/doc/vadozoz/copyright /usr/share/doc/vadozoz/changelog.gz \
          /usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/vadozoz.png; do
   [ -f "$f" ] || die "$f is not installed"
   printf '%s\n' "${listed[@]}" | grep -qx "$f" || die "dpkg -L does not list $f"
 done
+[ "$(man -w vadozoz 2>/dev/null)" = /usr/share/man/man1/vadozoz.1.gz ] ||
+  die "man vadozoz does not find the installed manual page"
 if command -v desktop-file-validate >/dev/null 2>&1; then
   out=$(desktop-file-validate /usr/share/applications/vadozoz.desktop 2>&1) || true
   [ -z "$out" ] || die "the installed desktop entry: $out"
