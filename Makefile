@@ -16,7 +16,9 @@ test:
 	@scripts/install-deps test
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVADOZOZ_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
-	cd $(TEST_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	rm -f $(TEST_BUILD)/ctest-results.xml
+	cd $(TEST_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml; \
+	  status=$$?; $(CURDIR)/scripts/skipped-tests ctest-results.xml; exit $$status
 
 bench:
 	@scripts/install-deps bench
