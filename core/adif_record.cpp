@@ -27,10 +27,12 @@ bool IsValidCallSign(std::string_view call) {
            });
 }
 
-bool IsPrintableAscii(std::string_view s) {
+// Printable ASCII with no tag bracket: "20m<EOR><CALL:4>FAKE" would show a
+// reader that does not honour the lengths a second, fake contact.
+bool IsPlainFieldValue(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
-        return u >= 32 && u <= 126;
+        return u >= 32 && u <= 126 && c != '<' && c != '>';
     });
 }
 
@@ -81,8 +83,8 @@ RecordOutcome BuildAdifRecord(const QsoEntry& entry) {
     if (!time) return {{}, TimeRefusal};
     const auto date = DatePart(entry.year, entry.monthName, entry.day);
     if (!date) return {{}, DateRefusal};
-    if (!IsPrintableAscii(entry.band) || !IsPrintableAscii(entry.mode) ||
-        !IsPrintableAscii(entry.rstSent)) {
+    if (!IsPlainFieldValue(entry.band) || !IsPlainFieldValue(entry.mode) ||
+        !IsPlainFieldValue(entry.rstSent)) {
         return {{}, AsciiRefusal};
     }
 

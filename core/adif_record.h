@@ -12,7 +12,7 @@ inline constexpr std::string_view CallSignRefusal = "Inserire un nominativo vali
 inline constexpr std::string_view TimeRefusal = "Inserire l'UTC nel formato hh:mm";
 inline constexpr std::string_view DateRefusal = "Inserire una data valida";
 inline constexpr std::string_view AsciiRefusal =
-    "Inserire banda, modo e RST con soli caratteri ASCII";
+    "Inserire banda, modo e RST con soli caratteri ASCII, senza < e >";
 
 // Either a record line (ending in CR LF) or the text of the refusal.
 struct RecordOutcome {

@@ -76,6 +76,9 @@ std::optional<StrictRecord> ReadStrictRecordLine(std::string_view line) {
         !sized("<RST_SENT:", r.rst) || !in.Literal("<EOR>\r\n") || !in.AtEnd()) {
         return std::nullopt;
     }
+    for (const std::string* value : {&r.call, &r.date, &r.time, &r.band, &r.mode, &r.rst}) {
+        if (value->find_first_of("<>") != std::string::npos) return std::nullopt;
+    }
     return r;
 }
 

@@ -41,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "<CALL:9>IK2/QX1AB<QSO_DATE:8:D>19300131<TIME_ON:4>0000<BAND:0><MODE:0><RST_SENT:0><EOR>"},
         Accepted{"leap day, last minute", {"QX1ABC", "29", "Febbraio", "2024", "23:59", "2m", "FM", "5 9"},
                  "<CALL:6>QX1ABC<QSO_DATE:8:D>20240229<TIME_ON:4>2359<BAND:2>2m<MODE:2>FM<RST_SENT:3>5 9<EOR>"},
-        Accepted{"values outside the lists, printable ASCII", {"9A1AA", "1", "Luglio", "2400", "07:30", "<x>", "FT8", "-12"},
-                 "<CALL:5>9A1AA<QSO_DATE:8:D>24000701<TIME_ON:4>0730<BAND:3><x><MODE:3>FT8<RST_SENT:3>-12<EOR>"}),
+        Accepted{"values outside the lists, printable ASCII", {"9A1AA", "1", "Luglio", "2400", "07:30", "[x]", "FT8", "-12"},
+                 "<CALL:5>9A1AA<QSO_DATE:8:D>24000701<TIME_ON:4>0730<BAND:3>[x]<MODE:3>FT8<RST_SENT:3>-12<EOR>"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 struct Refused {
@@ -122,7 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{With(&QsoEntry::mode, "SSB\r\n"), AsciiRefusal},
                       Refused{With(&QsoEntry::rstSent, "5\x7f"), AsciiRefusal},
                       Refused{With(&QsoEntry::rstSent, "59°"), AsciiRefusal},
-                      Refused{With(&QsoEntry::band, std::string("2\0m", 3)), AsciiRefusal}));
+                      Refused{With(&QsoEntry::band, std::string("2\0m", 3)), AsciiRefusal},
+                      // A tag inside a value would read as a second record.
+                      Refused{With(&QsoEntry::band, "20m<EOR><CALL:4>FAKE"), AsciiRefusal},
+                      Refused{With(&QsoEntry::mode, "<"), AsciiRefusal},
+                      Refused{With(&QsoEntry::rstSent, "59>"), AsciiRefusal}));
 
 TEST(BuildAdifRecord, DatesAcceptedAcrossTheCalendar) {
     // Every day of a leap and a common year, against the month lengths.

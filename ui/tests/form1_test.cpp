@@ -234,23 +234,32 @@ private slots:
         QTest::addColumn<QString>("call");
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("band");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no call sign") << "" << "09:05" << "05" << "Inserire un nominativo valido";
-        QTest::newRow("call sign first") << "Q" << "0905" << "05" << "Inserire un nominativo valido";
-        QTest::newRow("time") << "QX1ABC" << "9.05" << "05" << "Inserire l'UTC nel formato hh:mm";
-        QTest::newRow("date") << "QX1ABC" << "09:05" << "32" << "Inserire una data valida";
+        const QString fieldsRefusal = "Inserire banda, modo e RST con soli caratteri ASCII, senza < e >";
+        QTest::newRow("no call sign") << "" << "09:05" << "05" << "10m" << "Inserire un nominativo valido";
+        QTest::newRow("call sign first") << "Q" << "0905" << "05" << "10m" << "Inserire un nominativo valido";
+        QTest::newRow("time") << "QX1ABC" << "9.05" << "05" << "10m" << "Inserire l'UTC nel formato hh:mm";
+        QTest::newRow("date") << "QX1ABC" << "09:05" << "32" << "10m" << "Inserire una data valida";
+        QTest::newRow("tag in the band") << "QX1ABC" << "09:05" << "05" << "20m<EOR><CALL:4>FAKE" << fieldsRefusal;
+        QTest::newRow("beyond ASCII") << "QX1ABC" << "09:05" << "05" << "20m°" << fieldsRefusal;
     }
     void salvaRefused() {
         QFETCH(QString, call);
         QFETCH(QString, time);
         QFETCH(QString, day);
+        QFETCH(QString, band);
         QFETCH(QString, message);
         open();
         QTest::keyClicks(get<QPlainTextEdit>("Text4"), "typed");
         const std::string before = form_->Log().GetText();
-        QTest::keyClicks(get<QLineEdit>("Text1"), call);
+        for (const QChar c : call) type(get<QLineEdit>("Text1"), c);
         get<QLineEdit>("Text2")->setText(time);
         get<QComboBox>("Combo1")->setEditText(day);
+        QLineEdit* bandBox = get<QComboBox>("Combo4")->lineEdit();
+        bandBox->selectAll();
+        for (const QChar c : band) type(bandBox, c);
+        QCOMPARE(get<QComboBox>("Combo4")->currentText(), band);
         ModalWatcher watcher;
         click("Command1");
         QCOMPARE(watcher.seen.size(), std::size_t{1});
