@@ -15,6 +15,7 @@
 #include "core/month_names.h"
 #include "core/record_count.h"
 #include "core/temp_log.h"
+#include "leave_prompt.h"
 #include "log_box.h"
 #include "message_box.h"
 
@@ -189,8 +190,9 @@ void Form1::Command1_Click() {
 
 bool Form1::SaveForLeaving() {
     const SaveOutcome saved = SaveTempLog(location_, log_.GetText());
-    if (saved.status != SaveStatus::NothingToSave) ShowMessage(this, saved.message);
-    return saved.status != SaveStatus::Failed;
+    if (saved.status == SaveStatus::Failed) return ConfirmLeavingUnsaved(this, saved.message);
+    if (saved.status == SaveStatus::Written) ShowMessage(this, saved.message);
+    return true;
 }
 
 void Form1::Command2_Click() {

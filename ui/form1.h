@@ -53,7 +53,8 @@ private:
     void Text1_Change();
     void Text4_Change();
 
-    // Saves on leaving and tells the user; false when the window must stay.
+    // Saves on leaving and tells the user; after a failed save, asks whether
+    // to leave anyway. False when the window must stay.
     bool SaveForLeaving();
 
     template <class T>

@@ -57,6 +57,11 @@ std::string Log(long first, long count) {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// What leaving asks after a failed save.
+QString LeaveAnyway(const QString& failure) {
+    return failure + "\n\nChiudere comunque? I contatti non salvati andranno persi.";
+}
+
 }  // namespace
 
 class WindowFaults : public QObject {
@@ -157,9 +162,9 @@ private slots:
             expectOnly(watcher, QMessageBox::Warning, saveFailed);
         }
         {
-            ModalWatcher watcher;
-            click("Command2");  // "Esci" must not leave with the record unsaved
-            expectOnly(watcher, QMessageBox::Warning, saveFailed);
+            ModalWatcher watcher(Qt::Key_Escape);
+            click("Command2");  // "Esci" asks before it leaves with the record unsaved
+            expectOnly(watcher, QMessageBox::Warning, LeaveAnyway(saveFailed));
         }
         QVERIFY(form_->isVisible());
         QVERIFY(Snapshot(location_.folder) == before);
@@ -225,15 +230,17 @@ private slots:
             }
         }
         QTest::keyClicks(get<QLineEdit>("Text1"), "qx1abc");
-        for (const char* button : {"Command1", "Command4", "Command2"}) {
+        for (const char* button : {"Command1", "Command4"}) {
             ModalWatcher watcher;
             click(button);
             expectOnly(watcher, QMessageBox::Warning, saveFailed);
         }
         {
-            ModalWatcher watcher;
+            ModalWatcher watcher(Qt::Key_Escape);
+            click("Command2");
             form_->close();  // the title bar
-            expectOnly(watcher, QMessageBox::Warning, saveFailed);
+            QCOMPARE(watcher.seen.size(), std::size_t{2});
+            for (const auto& seen : watcher.seen) QCOMPARE(seen.text, LeaveAnyway(saveFailed));
         }
         QVERIFY(form_->isVisible());
         QCOMPARE(caption(), QStringLiteral("1 record presenti"));

@@ -11,8 +11,11 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -335,21 +338,49 @@ private slots:
         QCOMPARE(ReadBytes(tempLog()), std::string(kRecord) + "note\r\n");
     }
 
-    void failedSaveKeepsTheWindowOpen() {
-        open();
-        QTest::keyClicks(get<QPlainTextEdit>("Text4"), "a contact");
-        fs::create_directory(tempLog());
-        ModalWatcher watcher;
-        click("Command2");
-        form_->close();  // the title bar's close button
-        QCOMPARE(watcher.seen.size(), std::size_t{2});
-        for (const auto& seen : watcher.seen) {
-            QCOMPARE(seen.icon, QMessageBox::Warning);
-            QVERIFY(seen.text.startsWith("Impossibile salvare il log temporaneo " +
-                                         QString::fromStdString(tempLog().string()) + ": "));
+    // "Annulla" (Escape, or Enter on the default) keeps everything; "Chiudi
+    // comunque" (Alt+C) leaves. One box per attempt, whichever way it came.
+    void leavingAfterAFailedSaveAsks() {
+        WriteBytes(folder(), "a file where the log folder goes");
+        {
+            ModalWatcher startUp;
+            open();
         }
-        QVERIFY(form_->isVisible());
-        QCOMPARE(form_->Log().GetText(), std::string("a contact"));
+        QTest::keyClicks(get<QPlainTextEdit>("Text4"), "a contact");
+        QTest::keyClicks(get<QLineEdit>("Text1"), "qx1");
+        const QString asked = QString::fromStdString("Impossibile salvare il log temporaneo " + tempLog().string() +
+                                                     ": " + std::strerror(ENOTDIR)) +
+                              "\n\nChiudere comunque? I contatti non salvati andranno persi.";
+        const auto expectAsked = [&](const ModalWatcher& watcher) {
+            QCOMPARE(watcher.seen.size(), std::size_t{1});
+            const auto& box = watcher.seen[0];
+            QCOMPARE(box.icon, QMessageBox::Warning);
+            QCOMPARE(box.title, QStringLiteral("Vadozoz"));
+            QCOMPARE(box.text, asked);
+            QStringList buttons = box.buttonTexts;
+            buttons.sort();
+            QCOMPARE(buttons, (QStringList{"&Annulla", "&Chiudi comunque"}));
+            QCOMPARE(box.defaultButton, QStringLiteral("&Annulla"));
+            QCOMPARE(box.escapeButton, QStringLiteral("&Annulla"));
+        };
+        const std::pair<QKeyCombination, std::function<void()>> staying[] = {
+            {Qt::Key_Escape, [&] { click("Command2"); }},
+            {Qt::Key_Return, [&] { form_->close(); }},  // the title bar's close button, Alt+F4
+        };
+        for (const auto& [key, leave] : staying) {
+            ModalWatcher watcher(key);
+            leave();
+            expectAsked(watcher);
+            QVERIFY(form_->isVisible());
+            QCOMPARE(form_->Log().GetText(), std::string("a contact"));
+            QCOMPARE(get<QLineEdit>("Text1")->text(), QStringLiteral("QX1"));
+            QCOMPARE(caption(), QStringLiteral("0 record presenti"));
+        }
+        ModalWatcher watcher(QKeyCombination(Qt::AltModifier, Qt::Key_C));
+        click("Command2");
+        expectAsked(watcher);
+        QVERIFY(!form_->isVisible());
+        QCOMPARE(ReadBytes(folder()), std::string("a file where the log folder goes"));
     }
 
     void salvaReportsAFailedSilentSave() {

@@ -8,17 +8,29 @@
 
 namespace vadozoz::ui::testing {
 
-ModalWatcher::ModalWatcher() {
+ModalWatcher::ModalWatcher(std::optional<QKeyCombination> answer) : answer_(answer) {
     connect(&timer_, &QTimer::timeout, this, &ModalWatcher::Poll);
     timer_.start(5);
 }
 
 void ModalWatcher::Poll() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
-    seen.push_back({box->icon(), box->windowTitle(), box->text(),
-                    static_cast<int>(box->buttons().size())});
-    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+    if (busy_ || !box || !box->isVisible()) return;
+    const auto textOf = [](const QAbstractButton* b) { return b ? b->text() : QString(); };
+    QStringList texts;
+    for (const QAbstractButton* b : box->buttons()) texts << b->text();
+    seen.push_back({box->icon(), box->windowTitle(), box->text(), static_cast<int>(texts.size()), texts,
+                    textOf(box->defaultButton()), textOf(box->escapeButton())});
+    if (answer_) {
+        busy_ = true;
+        if (!QTest::qWaitForWindowActive(box)) qWarning("message box not active");
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, answer_->key(),
+                        answer_->keyboardModifiers());
+        // An access key clicks its button after a short animation.
+        if (!QTest::qWaitFor([box] { return !box->isVisible(); }, 1000)) qWarning("the box stayed open");
+        busy_ = false;
+    } else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
         QTest::mouseClick(ok, Qt::LeftButton);
     } else {
         box->reject();

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QTimer>
+#include <optional>
 #include <vector>
 
 namespace vadozoz::ui::testing {
@@ -13,17 +14,22 @@ struct SeenMessage {
     QString title;
     QString text;
     int buttons;  // number of buttons the box offered
+    QStringList buttonTexts;
+    QString defaultButton, escapeButton;  // their texts
 };
 
 // While it lives, answers every message box that opens by clicking its OK
-// button with the mouse, and keeps what each box showed.
+// button with the mouse, or with the given key pressed where the box has
+// the focus, and keeps what each box showed.
 class ModalWatcher : public QObject {
 public:
-    ModalWatcher();
+    explicit ModalWatcher(std::optional<QKeyCombination> answer = std::nullopt);
     std::vector<SeenMessage> seen;
 
 private:
     void Poll();
+    std::optional<QKeyCombination> answer_;
+    bool busy_ = false;  // answering: the timer fires again meanwhile
     QTimer timer_;
 };
 
