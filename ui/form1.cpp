@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "alt_keys.h"
 #include "control_table.h"
 #include "core/adif_export.h"
 #include "core/adif_record.h"
@@ -93,6 +94,7 @@ Form1::Form1(LogLocation location, FormClock clock)
     setWindowIcon(QIcon(QStringLiteral(":/images/vadozoz.ico")));
     resize(kClientWidth / kTwipsPerPixel, kClientHeight / kTwipsPerPixel);
     BuildControls();
+    KeepAltFromTyping(this);
 }
 
 Form1::~Form1() = default;

@@ -204,6 +204,46 @@ private slots:
         QVERIFY(!call->hasSelectedText());
     }
 
+    // What Qt's X11 platform delivers: Alt+S with the text "s"; AltGr as the
+    // group switch. Windows delivers AltGr as Ctrl+Alt.
+    void altTypesNothingAltGrTypes_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("call sign") << "Text1" << "dl1xyz" << "DL1XYZ";
+        QTest::newRow("time") << "Text2" << "" << "09:05";
+        QTest::newRow("mode") << "Combo5" << "" << "SSB";
+        QTest::newRow("log box") << "Text4" << "73 " << "73 ";
+    }
+    void altTypesNothingAltGrTypes() {
+        QFETCH(QString, control);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        open();
+        QWidget* target = get<QWidget>(control.toLatin1().constData());
+        target->setFocus();
+        QWidget* keys = QApplication::focusWidget();
+        QTest::keyClick(keys, Qt::Key_End);
+        QTest::keyClicks(keys, typed);
+        const auto text = [target] {
+            if (auto* combo = qobject_cast<QComboBox*>(target)) return combo->currentText();
+            if (auto* box = qobject_cast<QPlainTextEdit*>(target)) return box->toPlainText();
+            return static_cast<QLineEdit*>(target)->text();
+        };
+        QCOMPARE(text(), shown);
+        const auto press = [keys](Qt::Key key, const QString& character, Qt::KeyboardModifiers held) {
+            QTest::sendKeyEvent(QTest::Click, keys, key, character, held);
+        };
+        press(Qt::Key_S, "s", Qt::AltModifier);
+        press(Qt::Key_S, "S", Qt::AltModifier | Qt::ShiftModifier);
+        press(Qt::Key_2, "2", Qt::AltModifier);
+        press(Qt::Key_Space, " ", Qt::AltModifier);
+        QCOMPARE(text(), shown);
+        press(Qt::Key_At, "@", Qt::GroupSwitchModifier);
+        press(Qt::Key_unknown, "€", Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(text(), shown + "@€");
+    }
+
     void salvaAppendsSavesAndKeepsTheEntry() {
         ModalWatcher watcher;
         open();
