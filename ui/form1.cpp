@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "alt_keys.h"
+#include "capitals.h"
 #include "control_table.h"
 #include "core/adif_export.h"
 #include "core/adif_record.h"
@@ -223,7 +224,7 @@ void Form1::Command4_Click() {
 void Form1::Text1_Change() {
     // Setting the upper-cased text raises this handler once more, nested; by
     // then the text is unchanged, so the recursion ends there.
-    text1_->setText(text1_->text().toUpper());
+    text1_->setText(CapitalsOf(text1_->text()));
     text1_->setCursorPosition(static_cast<int>(text1_->text().size()));
 }
 

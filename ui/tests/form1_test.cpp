@@ -204,6 +204,29 @@ private slots:
         QVERIFY(!call->hasSelectedText());
     }
 
+    void callSignCapitalsKeepTheLength_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("sharp s has no one-letter capital") << "dlß1" << "DLß1";
+        QTest::newRow("ligature and n with apostrophe") << "ﬁŉ" << "ﬁŉ";
+        QTest::newRow("accented, and a title-case pair") << "éǆ" << "ÉǄ";
+        QTest::newRow("beyond 16 bits") << "𐐨x😀" << "𐐀X😀";
+    }
+    void callSignCapitalsKeepTheLength() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        open();
+        QLineEdit* call = get<QLineEdit>("Text1");
+        // One key per character, a surrogate pair included.
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            const qsizetype n = typed[i].isHighSurrogate() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, call, Qt::Key_unknown, typed.mid(i, n), Qt::NoModifier);
+            i += n - 1;
+        }
+        QCOMPARE(call->text(), shown);
+        QCOMPARE(call->cursorPosition(), static_cast<int>(shown.size()));
+    }
+
     // What Qt's X11 platform delivers: Alt+S with the text "s"; AltGr as the
     // group switch. Windows delivers AltGr as Ctrl+Alt.
     void altTypesNothingAltGrTypes_data() {
@@ -282,6 +305,8 @@ private slots:
         const QString fieldsRefusal = "Inserire banda, modo e RST con soli caratteri ASCII, senza < e >";
         QTest::newRow("no call sign") << "" << "09:05" << "05" << "10m" << "Inserire un nominativo valido";
         QTest::newRow("call sign first") << "Q" << "0905" << "05" << "10m" << "Inserire un nominativo valido";
+        // Upper-casing keeps "ß", which no call sign holds.
+        QTest::newRow("sharp s") << "dlß1" << "09:05" << "05" << "10m" << "Inserire un nominativo valido";
         QTest::newRow("time") << "QX1ABC" << "9.05" << "05" << "10m" << "Inserire l'UTC nel formato hh:mm";
         QTest::newRow("date") << "QX1ABC" << "09:05" << "32" << "10m" << "Inserire una data valida";
         QTest::newRow("tag in the band") << "QX1ABC" << "09:05" << "05" << "20m<EOR><CALL:4>FAKE" << fieldsRefusal;
