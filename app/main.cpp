@@ -4,14 +4,19 @@
 #include <QStyle>
 
 #include "core/log_location.h"
+#include "core/temp_log.h"
 #include "ui/form1.h"
+#include "ui/session_end.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // Lets Wayland desktops match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("vadozoz"));
-    vadozoz::ui::Form1 form(vadozoz::DefaultLogLocation());
+    const vadozoz::LogLocation location = vadozoz::DefaultLogLocation();
+    vadozoz::ui::Form1 form(location);
     if (!form.Load()) return 1;
+    // From here on a signal or the session's end saves what the box holds.
+    vadozoz::ui::SessionEnd sessionEnd([&] { return vadozoz::SaveTempLog(location, form.Log().GetText()); });
     form.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form.size(),
                                          form.screen()->availableGeometry()));
     form.show();

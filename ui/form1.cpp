@@ -217,8 +217,10 @@ void Form1::closeEvent(QCloseEvent* event) {
 void Form1::Command4_Click() {
     const ExportOutcome outcome =
         ExportAdif(location_, log_.GetText(), clock_.local(), LocaleMonthAbbreviations());
-    ShowMessage(this, outcome.message);
+    // Emptied before the box: an end of the session while it is open must
+    // not save the exported records back as the next log.
     if (outcome.status == ExportStatus::Exported) log_.Clear();
+    ShowMessage(this, outcome.message);
 }
 
 void Form1::Text1_Change() {
