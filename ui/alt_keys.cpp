@@ -9,15 +9,18 @@
 namespace vadozoz::ui {
 namespace {
 
-// AltGr reaches Qt as the group switch on X11 and as Ctrl+Alt on Windows.
-// On macOS Option is the third level itself, so nothing is held back there.
+// A key that would type: its text starts with no control character (the
+// text of Backspace, Return and Escape does, and Alt+Backspace is Undo on
+// Windows). AltGr reaches Qt as the group switch on X11 and as Ctrl+Alt on
+// Windows. On macOS Option is the third level itself: nothing is held back.
 bool IsAltTyping(const QKeyEvent& key) {
 #ifdef Q_OS_MACOS
     return false;
 #else
     const Qt::KeyboardModifiers held = key.modifiers();
-    return !key.text().isEmpty() && held.testFlag(Qt::AltModifier) &&
-           !held.testFlag(Qt::ControlModifier) && !held.testFlag(Qt::GroupSwitchModifier);
+    return !key.text().isEmpty() && key.text().front().category() != QChar::Other_Control &&
+           held.testFlag(Qt::AltModifier) && !held.testFlag(Qt::ControlModifier) &&
+           !held.testFlag(Qt::GroupSwitchModifier);
 #endif
 }
 

@@ -233,15 +233,18 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("call sign") << "Text1" << "dl1xyz" << "DL1XYZ";
-        QTest::newRow("time") << "Text2" << "" << "09:05";
-        QTest::newRow("mode") << "Combo5" << "" << "SSB";
-        QTest::newRow("log box") << "Text4" << "73 " << "73 ";
+        QTest::addColumn<QString>("undone");  // after Alt+Backspace, Undo
+        // The upper-casing sets the call sign's text, which leaves nothing to undo.
+        QTest::newRow("call sign") << "Text1" << "dl1xyz" << "DL1XYZ" << "DL1XYZ@€";
+        QTest::newRow("time") << "Text2" << "" << "09:05" << "09:05";
+        QTest::newRow("mode") << "Combo5" << "" << "SSB" << "SSB";
+        QTest::newRow("log box") << "Text4" << "73 " << "73 " << "";
     }
     void altTypesNothingAltGrTypes() {
         QFETCH(QString, control);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
+        QFETCH(QString, undone);
         open();
         QWidget* target = get<QWidget>(control.toLatin1().constData());
         target->setFocus();
@@ -265,6 +268,9 @@ private slots:
         press(Qt::Key_At, "@", Qt::GroupSwitchModifier);
         press(Qt::Key_unknown, "€", Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(text(), shown + "@€");
+        // A key with Alt that types nothing keeps its work.
+        press(Qt::Key_Backspace, "\b", Qt::AltModifier);
+        QCOMPARE(text(), undone);
     }
 
     void salvaAppendsSavesAndKeepsTheEntry() {
