@@ -49,33 +49,47 @@ constexpr std::uint16_t kCp1252High[32] = {
 
 }  // namespace
 
+namespace {
+
+// The length of the valid UTF-8 sequence that starts at p[0] (1 to 4), or 0
+// where none does: a stray continuation byte, an overlong form, a surrogate,
+// a code point past U+10FFFF, or a sequence cut short.
+std::size_t Utf8SequenceAt(const unsigned char* p, std::size_t left) {
+    const unsigned char c = p[0];
+    if (c < 0x80) return 1;
+    std::size_t len;
+    std::uint32_t min;
+    std::uint32_t cp;
+    if ((c & 0xE0) == 0xC0) {
+        len = 2, min = 0x80, cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        len = 3, min = 0x800, cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        len = 4, min = 0x10000, cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (left < len) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        if ((p[k] & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (p[k] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return len;
+}
+
+}  // namespace
+
 bool IsValidUtf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     for (std::size_t i = 0; i < n;) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
+        if (p[i] < 0x80) {
             ++i;
             continue;
         }
-        std::size_t len;
-        std::uint32_t min;
-        std::uint32_t cp;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2, min = 0x80, cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3, min = 0x800, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4, min = 0x10000, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (n - i < len) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        const std::size_t len = Utf8SequenceAt(p + i, n - i);
+        if (len == 0) return false;
         i += len;
     }
     return true;
@@ -92,11 +106,25 @@ std::string DecodeLogBytes(std::string bytes) {
                           nullptr, nullptr);
     return out;
 #else
+    // One stray byte must not turn the rest of the log into mojibake: every
+    // valid sequence stays as it is, and only each byte that starts none is
+    // read as Windows-1252.
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
     std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2);
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        AppendUtf8(out, c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : c);
+    out.reserve(n + n / 2);
+    for (std::size_t i = 0; i < n;) {
+        std::size_t run = i;
+        while (run < n && p[run] < 0x80) ++run;  // text is mostly ASCII: copy it in bulk
+        out.append(bytes, i, run - i);
+        if ((i = run) == n) break;
+        if (const std::size_t len = Utf8SequenceAt(p + i, n - i)) {
+            out.append(bytes, i, len);
+            i += len;
+        } else {
+            AppendUtf8(out, p[i] < 0xA0 ? kCp1252High[p[i] - 0x80] : p[i]);
+            ++i;
+        }
     }
     return out;
 #endif

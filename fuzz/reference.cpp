@@ -77,19 +77,57 @@ std::size_t CountEorTags(std::string_view s) {
     return count;
 }
 
-std::string SingleByteMismatch(std::string_view bytes, const std::vector<std::uint32_t>& characters) {
-    if (characters.size() != bytes.size()) {
-        return std::to_string(characters.size()) + " characters for " + std::to_string(bytes.size()) + " bytes";
+namespace {
+
+std::string EncodeUtf8(std::uint32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | cp >> 6);
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | cp >> 12);
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | cp >> 18);
+        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
     }
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        const bool keeps = b < 0x80 || b >= 0xA0;
-        if (keeps ? characters[i] != b : characters[i] < 0x80) {
-            return "byte " + std::to_string(i) + " (" + std::to_string(b) + ") became U+" +
-                   std::to_string(characters[i]);
+    return out;
+}
+
+// Windows-1252 0x80..0x9F, as published by its maker.
+std::uint32_t Windows1252(unsigned char b) {
+    static const std::uint32_t high[32] = {
+        0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    return b >= 0x80 && b < 0xA0 ? high[b - 0x80] : b;
+}
+
+}  // namespace
+
+std::string ReadAsLog(std::string_view bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        // UTF-8 is prefix-free: at most one length makes one whole character.
+        std::size_t taken = 0;
+        for (std::size_t n = 1; n <= 4 && i + n <= bytes.size() && taken == 0; ++n) {
+            std::vector<std::uint32_t> one;
+            if (DecodeUtf8(bytes.substr(i, n), &one) && one.size() == 1) taken = n;
+        }
+        if (taken != 0) {
+            out.append(bytes.substr(i, taken));
+            i += taken;
+        } else {
+            out += EncodeUtf8(Windows1252(static_cast<unsigned char>(bytes[i])));
+            ++i;
         }
     }
-    return {};
+    return out;
 }
 
 }  // namespace vadozoz::fuzz

@@ -28,11 +28,11 @@ bool OnlyCrLfLineEnds(std::string_view s);
 // "<EOR>" at every position, the letters in either case, nothing clever.
 std::size_t CountEorTags(std::string_view s);
 
-// Why `characters` are not `bytes` read one byte to one character, as a
-// single-byte code page does (empty when they are). Line ends are ASCII, so
-// `bytes` may be the normal form of the raw bytes. ASCII and 0xA0..0xFF must
-// keep their values (Windows-1252 agrees with Latin-1 there); 0x80..0x9F may
-// become any non-ASCII character, but never vanish or fold into ASCII.
-std::string SingleByteMismatch(std::string_view bytes, const std::vector<std::uint32_t>& characters);
+// What a temporary log's bytes are read as, in UTF-8: each strict UTF-8
+// sequence as it is, and each byte that starts none on its own, as its
+// Windows-1252 character (the five bytes Windows-1252 leaves unassigned as
+// the C1 controls of the same numbers). Line ends are ASCII, so this and
+// NormalForm may be applied in either order.
+std::string ReadAsLog(std::string_view bytes);
 
 }  // namespace vadozoz::fuzz

@@ -114,7 +114,23 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"\r", "\r\n"}, LoadCase{"\n\n", "\r\n"}, LoadCase{"A\r\r\n", "A\r\n"},
                       // Not UTF-8: read as Windows-1252, nothing lost.
                       LoadCase{"caff\xe8\r\n", "caffè\r\n"}, LoadCase{"\x80\x81\x9f\xff", "€\xc2\x81Ÿÿ\r\n"},
-                      LoadCase{"\xc3", "Ã\r\n"}, LoadCase{"\xed\xa0\x80", "í\xc2\xa0€\r\n"}));
+                      LoadCase{"\xc3", "Ã\r\n"}, LoadCase{"\xed\xa0\x80", "í\xc2\xa0€\r\n"},
+                      // One stray byte is read on its own; the UTF-8 around it stays.
+                      LoadCase{"Citt\xc3\xa0\r\ncaff\xe8\r\n", "Città\r\ncaffè\r\n"},
+                      LoadCase{"\xe8\xc3\xa0\xe2\x82\xac\xe2\x82", "èà€â‚\r\n"},
+                      LoadCase{"\xf0\x9f\x93\xbb \xf0\x9f\x93 \xc3\xa8", "📻 ðŸ“ è\r\n"},
+                      LoadCase{"\xc0\xaf\xf4\x90\x80\x80", "À¯ô\xc2\x90€€\r\n"}));
+
+TEST_F(TempLogTest, AByteOrderMarkIsKeptThroughLoadAndSave) {
+    const std::string file = "\xef\xbb\xbf<CALL:2>QX<EOR>\r\nnota: Citt\xc3\xa0\r\n\r\n";
+    WriteBytes(location.TempLog(), file);
+    const auto loaded = LoadTempLog(location);
+    ASSERT_EQ(loaded.status, LoadStatus::Loaded);
+    EXPECT_TRUE(loaded.text.starts_with("\xef\xbb\xbf<CALL:2>"));
+    fs::remove(location.TempLog());
+    ASSERT_EQ(SaveTempLog(location, loaded.text).status, SaveStatus::Written);
+    EXPECT_EQ(ReadBytes(location.TempLog()), file);
+}
 
 TEST_F(TempLogTest, NoFileLoadsNothing) {
     EXPECT_EQ(LoadTempLog(location).status, LoadStatus::NoTempLog);
