@@ -30,11 +30,15 @@ struct ExportOutcome {
     std::filesystem::path file;  // Exported: the new file
 };
 
-// Saves the log text, copies the temporary log to the day's next free name
-// (a hard link where the file system has them: the same bytes, no second
-// write, no room needed) and deletes it. Never overwrites a file; on any
-// failure the temporary log stays. On Exported the caller shows the message
-// and then empties the log.
+// Saves the log text and moves the temporary log to the day's next free
+// name (copies it, where log.ziz is a link or has a second name, and deletes
+// the name log.ziz). Never overwrites a file. When it ends, one of two holds:
+// - Exported: the records are in `file` alone and log.ziz is gone. The caller
+//   shows the message and empties the log, also when the message is a
+//   warning (a step after the point of no return failed: the export stands).
+// - any other status: nothing new exists and log.ziz is as the save left it;
+//   but for a copy that could be taken back no more than log.ziz could be
+//   deleted, which the message names.
 ExportOutcome ExportAdif(const LogLocation& location, std::string_view logText,
                          const ClockReading& today, const MonthAbbreviations& months);
 

@@ -11,18 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "file_faults.h"
+#include "temporary_name.h"
+
 namespace vadozoz::fileio {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kTemporaryPrefix = ".log.ziz.";
-
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
-// Closes on scope exit unless released; close errors are checked where they matter.
+// Closes on scope exit; close errors are checked where they matter.
 class Fd {
 public:
+    Fd() = default;
     explicit Fd(int fd) : fd_(fd) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -31,6 +33,10 @@ public:
     }
     int get() const { return fd_; }
     bool ok() const { return fd_ >= 0; }
+    void Reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
     std::error_code Close() {
         const int fd = fd_;
         fd_ = -1;
@@ -38,8 +44,24 @@ public:
     }
 
 private:
-    int fd_;
+    int fd_ = -1;
 };
+
+// The steps the tests can make fail, each as the system would.
+std::error_code Fsync(int fd) {
+    if (auto error = InjectedFault(Step::Fsync)) return error;
+    return ::fsync(fd) == 0 ? std::error_code{} : LastError();
+}
+
+std::error_code Rename(const fs::path& from, const fs::path& to) {
+    if (auto error = InjectedFault(Step::Rename)) return error;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code{} : LastError();
+}
+
+std::error_code Unlink(const fs::path& path) {
+    if (auto error = InjectedFault(Step::Unlink)) return error;
+    return ::unlink(path.c_str()) == 0 ? std::error_code{} : LastError();
+}
 
 std::error_code WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -54,19 +76,23 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
 }
 
 std::error_code SyncAndClose(Fd& fd) {
-    if (::fsync(fd.get()) != 0) {
-        const auto error = LastError();
+    if (auto error = Fsync(fd.get())) {
         fd.Close();
         return error;
     }
     return fd.Close();
 }
 
-// A rename or a new file is durable only once its folder is synced.
-std::error_code SyncFolder(const fs::path& folder) {
-    Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.ok()) return LastError();
-    if (::fsync(dir.get()) != 0 && errno != EINVAL) return LastError();
+// Opens an ordinary file for reading. Its kind is looked at before the open,
+// so a FIFO or a device is never opened at all, and again after it, in case
+// the name changed hands in between; O_NONBLOCK keeps that open from waiting.
+std::error_code OpenOrdinary(const fs::path& path, Fd& fd, struct stat& st) {
+    if (::stat(path.c_str(), &st) != 0) return LastError();
+    if (!S_ISREG(st.st_mode)) return NotOrdinaryFile();
+    fd.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.ok()) return LastError();
+    if (::fstat(fd.get(), &st) != 0) return LastError();
+    if (!S_ISREG(st.st_mode)) return NotOrdinaryFile();
     return {};
 }
 
@@ -94,25 +120,83 @@ std::error_code CopyBytes(int from, int to) {
     }
 }
 
+// True when `path` is an ordinary file holding exactly `bytes`; then it is
+// flushed as well, so it is as durable as a fresh write would be.
+bool HoldsAndFlushed(const fs::path& path, std::string_view bytes) {
+    Fd fd;
+    struct stat st {};
+    if (OpenOrdinary(path, fd, st) || static_cast<std::size_t>(st.st_size) != bytes.size()) return false;
+    std::vector<char> buffer(std::min<std::size_t>(bytes.size(), std::size_t{1} << 20));
+    for (std::size_t at = 0; at < bytes.size();) {
+        const ssize_t n = ::read(fd.get(), buffer.data(), std::min(buffer.size(), bytes.size() - at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || std::memcmp(buffer.data(), bytes.data() + at, static_cast<std::size_t>(n)) != 0) {
+            return false;
+        }
+        at += static_cast<std::size_t>(n);
+    }
+    return !Fsync(fd.get());
+}
+
+// A new empty file beside `target` for bytes on their way to its name; a
+// crash leaves it under a name that start-up clears away.
+std::error_code CreateTemporary(const fs::path& target, fs::path& temporary, Fd& fd) {
+    for (int attempt = 0;; ++attempt) {
+        temporary = TemporaryPath(target, static_cast<unsigned long>(::getpid()), attempt);
+        fd.Reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd.ok()) return {};
+        if (errno != EEXIST || attempt > 1000) return LastError();
+    }
+}
+
+// Writes a temporary beside `to` in full (`fill`), sets its permission bits
+// and owner (`finish`), flushes it, then gives it its name (`name`), so that
+// `to` never names a cut file. The folder is left to the caller to flush.
+template <class Fill, class Finish, class Name>
+std::error_code WriteThenName(const fs::path& to, const fs::path& temporaryFor, Fill fill, Finish finish,
+                              Name name) {
+    fs::path temporary;
+    Fd fd;
+    std::error_code error = CreateTemporary(to.parent_path() / temporaryFor.filename(), temporary, fd);
+    if (error) return error;
+    error = fill(fd.get());
+    if (!error) error = finish(fd.get());
+    if (!error) error = SyncAndClose(fd);
+    if (!error) error = name(temporary, to);
+    if (error) ::unlink(temporary.c_str());  // ours alone: no step of the seam
+    return error;
+}
+
+std::error_code KeepMode(int fd, const struct stat& of) {
+    return ::fchmod(fd, of.st_mode & 0777) == 0 ? std::error_code{} : LastError();
+}
+
+// The mode, and the owner and group where the process may give them away.
+std::error_code KeepModeAndOwner(int fd, const struct stat& of) {
+    if ((of.st_uid != ::geteuid() || of.st_gid != ::getegid()) && ::fchown(fd, of.st_uid, of.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), of.st_gid) != 0) {
+        // Not ours to give away: the file stays the process's own.
+    }
+    return KeepMode(fd, of);
+}
+
 }  // namespace
 
-bool IsOrdinaryFile(const fs::path& path) {
-    std::error_code ignored;
-    return fs::is_regular_file(path, ignored);
+bool IsOrdinaryFileWithOneName(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
 }
 
 std::error_code ReadFile(const fs::path& path, std::string& out) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.ok()) return LastError();
+    Fd fd;
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return LastError();
-    if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
+    if (auto error = OpenOrdinary(path, fd, st)) return error;
     out.clear();
     out.reserve(static_cast<std::size_t>(st.st_size) + 65536);
     out.resize(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
     for (;;) {
-        if (got == out.size()) out.resize(out.size() + 65536);  // the file grew, or has no size
+        if (got == out.size()) out.resize(out.size() + 65536);  // the file grew
         const ssize_t n = ::read(fd.get(), out.data() + got, out.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -125,121 +209,66 @@ std::error_code ReadFile(const fs::path& path, std::string& out) {
     return {};
 }
 
-namespace {
-
-// True when `path` is an ordinary file holding exactly `bytes`; then it is
-// flushed as well, so it is as durable as a fresh write would be.
-bool HoldsAndFlushed(const fs::path& path, std::string_view bytes) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.ok()) return false;
+std::error_code WriteFileAtomically(const fs::path& target, std::string_view bytes) {
+    fs::path file = target;  // what is replaced: the target, or the file a link points to
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::size_t>(st.st_size) != bytes.size()) {
-        return false;
-    }
-    std::vector<char> buffer(std::min<std::size_t>(bytes.size(), std::size_t{1} << 20));
-    for (std::size_t at = 0; at < bytes.size();) {
-        const ssize_t n = ::read(fd.get(), buffer.data(), std::min(buffer.size(), bytes.size() - at));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0 || std::memcmp(buffer.data(), bytes.data() + at, static_cast<std::size_t>(n)) != 0) {
-            return false;
+    bool existing = false;
+    if (::lstat(target.c_str(), &st) == 0) {
+        if (S_ISREG(st.st_mode)) {
+            existing = true;
+        } else if (S_ISDIR(st.st_mode)) {
+            return std::make_error_code(std::errc::is_a_directory);
+        } else if (S_ISLNK(st.st_mode) && ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            std::error_code error;
+            file = fs::canonical(target, error);
+            if (error) return error;
+            existing = true;
         }
-        at += static_cast<std::size_t>(n);
     }
-    return ::fsync(fd.get()) == 0;
+    // Root may write anything; the owner's own bit says the log is not to change.
+    if (existing && !(st.st_mode & S_IWUSR)) return std::make_error_code(std::errc::permission_denied);
+
+    // The window saves after every contact, so the log on disk is usually
+    // already the one asked for: reading it back costs far less than a write.
+    if (existing && HoldsAndFlushed(file, bytes)) return FlushFolder(file.parent_path());
+    const auto error = WriteThenName(
+        file, file, [bytes](int fd) { return WriteAll(fd, bytes); },
+        [&](int fd) { return existing ? KeepModeAndOwner(fd, st) : std::error_code{}; }, Rename);
+    return error ? error : FlushFolder(file.parent_path());
 }
 
-// A new empty file in `folder` for bytes on their way to their real name; a
-// crash leaves it under a name that start-up clears away.
-std::error_code CreateTemporary(const fs::path& folder, fs::path& temporary, int& fd) {
-    for (int attempt = 0;; ++attempt) {
-        temporary = folder / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "." +
-                              std::to_string(attempt));
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return {};
-        if (errno != EEXIST || attempt > 1000) return LastError();
-    }
-}
-
-// Renames, failing with file_exists where anything stands at `to`.
 std::error_code RenameToNewName(const fs::path& from, const fs::path& to) {
+    if (auto error = InjectedFault(Step::Rename)) return error;
 #ifdef __linux__
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
     if (errno != EINVAL && errno != ENOSYS) return LastError();
 #endif
-    // A hard link is just as exclusive; where there is neither, look first.
-    if (::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str()) == 0 ? std::error_code{} : LastError();
-    if (errno == EEXIST) return LastError();
+    // Without an exclusive rename: look first. The folder is held by this run
+    // alone, so only another program could take the name in between.
     struct stat st {};
     if (::lstat(to.c_str(), &st) == 0) return std::make_error_code(std::errc::file_exists);
     return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code{} : LastError();
 }
 
-// Writes the temporary in full and flushes it, then gives it its name, so
-// that `to` never names a cut file.
-template <class Fill, class Name>
-std::error_code WriteThenName(const fs::path& to, Fill fill, Name name) {
-    const fs::path folder = to.parent_path();
-    fs::path temporary;
-    int raw = -1;
-    if (auto error = CreateTemporary(folder, temporary, raw)) return error;
-    Fd fd(raw);
-    std::error_code error = fill(fd.get());
-    if (!error) error = SyncAndClose(fd);
-    if (!error) error = name(temporary, to);
-    if (error) {
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    return SyncFolder(folder);
-}
-
-}  // namespace
-
-std::error_code WriteFileAtomically(const fs::path& target, std::string_view bytes) {
-    // The window saves after every contact, so the log on disk is usually
-    // already the one asked for: reading it back costs far less than a write.
-    if (HoldsAndFlushed(target, bytes)) return {};
-    return WriteThenName(
-        target, [bytes](int fd) { return WriteAll(fd, bytes); },
-        [](const fs::path& from, const fs::path& to) {
-            return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code{} : LastError();
-        });
-}
-
 std::error_code CopyToNewFile(const fs::path& from, const fs::path& to) {
-    Fd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!source.ok()) return LastError();
+    Fd source;
     struct stat st {};
-    if (::lstat(to.c_str(), &st) == 0) return std::make_error_code(std::errc::file_exists);
-    return WriteThenName(to, [&source](int fd) { return CopyBytes(source.get(), fd); }, RenameToNewName);
+    if (auto error = OpenOrdinary(from, source, st)) return error;
+    struct stat existing {};
+    if (::lstat(to.c_str(), &existing) == 0) return std::make_error_code(std::errc::file_exists);
+    return WriteThenName(
+        to, from, [&source](int fd) { return CopyBytes(source.get(), fd); },
+        [&st](int fd) { return KeepMode(fd, st); }, RenameToNewName);
 }
 
-std::error_code LinkOrCopyToNewFile(const fs::path& from, const fs::path& to) {
-    if (::link(from.c_str(), to.c_str()) == 0) return SyncFolder(to.parent_path());
-    // FAT and some network file systems have no hard links.
-    if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK || errno == EXDEV) {
-        return CopyToNewFile(from, to);
-    }
-    return LastError();
-}
+std::error_code RemoveName(const fs::path& path) { return Unlink(path); }
 
-std::error_code RemoveFile(const fs::path& path) {
-    if (::unlink(path.c_str()) != 0) return LastError();
-    return SyncFolder(path.parent_path());
+std::error_code FlushFolder(const fs::path& folder) {
+    std::error_code error = InjectedFault(Step::OpenFolder);
+    Fd dir(error ? -1 : ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.ok()) return {};
+    error = Fsync(dir.get());
+    return error == std::errc::invalid_argument ? std::error_code{} : error;  // no flush for folders here
 }
-
-void RemoveStaleTemporaries(const fs::path& folder) {
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code ignored;
-        const auto name = it->path().filename().string();
-        if (name.starts_with(kTemporaryPrefix) && it->is_regular_file(ignored)) {
-            fs::remove(it->path(), ignored);
-        }
-    }
-}
-
-std::string Reason(const std::error_code& error) { return error.message(); }
 
 }  // namespace vadozoz::fileio

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "file_faults.h"
+#include "temporary_name.h"
+
 namespace vadozoz::fileio {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::wstring_view kTemporaryPrefix = L".log.ziz.";
 
 std::error_code LastError() {
     return {static_cast<int>(::GetLastError()), std::system_category()};
@@ -49,8 +50,9 @@ std::error_code WriteAll(HANDLE h, std::string_view bytes) {
 }
 
 std::error_code FlushAndClose(Handle& h) {
-    if (!::FlushFileBuffers(h.get())) {
-        const auto error = LastError();
+    std::error_code error = InjectedFault(Step::Fsync);
+    if (!error && !::FlushFileBuffers(h.get())) error = LastError();
+    if (error) {
         h.Close();
         return error;
     }
@@ -62,17 +64,68 @@ HANDLE CreateNew(const fs::path& path) {
                          FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// Opens an ordinary file on a disk for reading; a device or a pipe is refused.
+std::error_code OpenOrdinary(const fs::path& path, HANDLE& out) {
+    if (!IsOrdinaryFile(path)) return NotOrdinaryFile();
+    out = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return LastError();
+    if (::GetFileType(out) != FILE_TYPE_DISK) {
+        ::CloseHandle(out);
+        out = INVALID_HANDLE_VALUE;
+        return NotOrdinaryFile();
+    }
+    return {};
+}
+
+std::error_code Move(const fs::path& from, const fs::path& to, DWORD flags) {
+    if (auto error = InjectedFault(Step::Rename)) return error;
+    if (::MoveFileExW(from.c_str(), to.c_str(), flags | MOVEFILE_WRITE_THROUGH)) return {};
+    const DWORD code = ::GetLastError();
+    return code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS
+               ? std::make_error_code(std::errc::file_exists)
+               : std::error_code(static_cast<int>(code), std::system_category());
+}
+
+// Writes a new file beside `to` in full and flushes it, then gives it its
+// name with `flags`, so that no name ever shows a cut file.
+template <class Fill>
+std::error_code WriteThenName(const fs::path& to, const fs::path& temporaryFor, DWORD flags, Fill fill) {
+    fs::path temporary;
+    HANDLE raw = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; raw == INVALID_HANDLE_VALUE; ++attempt) {
+        temporary = TemporaryPath(to.parent_path() / temporaryFor.filename(), ::GetCurrentProcessId(), attempt);
+        raw = CreateNew(temporary);
+        if (raw == INVALID_HANDLE_VALUE &&
+            (::GetLastError() != ERROR_FILE_EXISTS || attempt > 1000)) {
+            return LastError();
+        }
+    }
+    Handle h(raw);
+    std::error_code error = fill(h.get());
+    if (!error) error = FlushAndClose(h);
+    else h.Close();
+    if (!error) error = Move(temporary, to, flags);
+    if (error) ::DeleteFileW(temporary.c_str());
+    return error;
+}
+
 }  // namespace
 
-bool IsOrdinaryFile(const fs::path& path) {
-    std::error_code ignored;
-    return fs::is_regular_file(path, ignored);
+bool IsOrdinaryFileWithOneName(const fs::path& path) {
+    Handle h(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    return h.ok() && ::GetFileInformationByHandle(h.get(), &info) &&
+           !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+           info.nNumberOfLinks == 1;
 }
 
 std::error_code ReadFile(const fs::path& path, std::string& out) {
-    Handle h(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h.ok()) return LastError();
+    HANDLE raw = INVALID_HANDLE_VALUE;
+    if (auto error = OpenOrdinary(path, raw)) return error;
+    Handle h(raw);
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(h.get(), &size)) return LastError();
     out.assign(static_cast<std::size_t>(size.QuadPart), '\0');
@@ -88,56 +141,32 @@ std::error_code ReadFile(const fs::path& path, std::string& out) {
     return {};
 }
 
-namespace {
-
-// Writes a new file in the target's folder in full and flushes it, then
-// gives it its name with `flags`, so that no name ever shows a cut file.
-template <class Fill>
-std::error_code WriteThenName(const fs::path& to, DWORD flags, Fill fill) {
-    const fs::path folder = to.parent_path();
-    fs::path temporary;
-    HANDLE raw = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; raw == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary = folder / (std::wstring(kTemporaryPrefix) +
-                              std::to_wstring(::GetCurrentProcessId()) + L"." +
-                              std::to_wstring(attempt));
-        raw = CreateNew(temporary);
-        if (raw == INVALID_HANDLE_VALUE &&
-            (::GetLastError() != ERROR_FILE_EXISTS || attempt > 1000)) {
-            return LastError();
-        }
-    }
-    Handle h(raw);
-    std::error_code error = fill(h.get());
-    if (!error) error = FlushAndClose(h);
-    else h.Close();
-    if (!error && !::MoveFileExW(temporary.c_str(), to.c_str(), flags | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD code = ::GetLastError();
-        error = code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS
-                    ? std::make_error_code(std::errc::file_exists)
-                    : std::error_code(static_cast<int>(code), std::system_category());
-    }
-    if (error) ::DeleteFileW(temporary.c_str());
-    return error;
-}
-
-}  // namespace
-
 std::error_code WriteFileAtomically(const fs::path& target, std::string_view bytes) {
+    // A read-only log is not to change, even where its bytes would stay the same.
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        return {ERROR_ACCESS_DENIED, std::system_category()};
+    }
     // The window saves after every contact, so the log on disk is usually
     // already the one asked for; our own writes were flushed when made.
     std::string current;
     if (IsOrdinaryFile(target) && !ReadFile(target, current) && current == bytes) return {};
-    return WriteThenName(target, MOVEFILE_REPLACE_EXISTING, [bytes](HANDLE h) { return WriteAll(h, bytes); });
+    return WriteThenName(target, target, MOVEFILE_REPLACE_EXISTING,
+                         [bytes](HANDLE h) { return WriteAll(h, bytes); });
+}
+
+std::error_code RenameToNewName(const fs::path& from, const fs::path& to) {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails where `to` exists.
+    return Move(from, to, 0);
 }
 
 std::error_code CopyToNewFile(const fs::path& from, const fs::path& to) {
-    Handle source(::CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!source.ok()) return LastError();
-    if (fs::exists(to)) return std::make_error_code(std::errc::file_exists);
-    // Without MOVEFILE_REPLACE_EXISTING the move fails where `to` exists.
-    return WriteThenName(to, 0, [&source](HANDLE target) {
+    HANDLE raw = INVALID_HANDLE_VALUE;
+    if (auto error = OpenOrdinary(from, raw)) return error;
+    Handle source(raw);
+    std::error_code ignored;
+    if (fs::exists(fs::symlink_status(to, ignored))) return std::make_error_code(std::errc::file_exists);
+    return WriteThenName(to, from, 0, [&source](HANDLE target) {
         std::vector<char> buffer(std::size_t{1} << 20);
         for (;;) {
             DWORD n = 0;
@@ -150,31 +179,12 @@ std::error_code CopyToNewFile(const fs::path& from, const fs::path& to) {
     });
 }
 
-std::error_code LinkOrCopyToNewFile(const fs::path& from, const fs::path& to) {
-    if (::CreateHardLinkW(to.c_str(), from.c_str(), nullptr)) return {};
-    const DWORD code = ::GetLastError();
-    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
-        return std::make_error_code(std::errc::file_exists);
-    }
-    // FAT and some network drives have no hard links.
-    return CopyToNewFile(from, to);
-}
-
-std::error_code RemoveFile(const fs::path& path) {
+std::error_code RemoveName(const fs::path& path) {
+    if (auto error = InjectedFault(Step::Unlink)) return error;
     return ::DeleteFileW(path.c_str()) ? std::error_code{} : LastError();
 }
 
-void RemoveStaleTemporaries(const fs::path& folder) {
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code ignored;
-        if (it->path().filename().wstring().starts_with(kTemporaryPrefix) &&
-            it->is_regular_file(ignored)) {
-            fs::remove(it->path(), ignored);
-        }
-    }
-}
-
-std::string Reason(const std::error_code& error) { return error.message(); }
+// Renames are made with MOVEFILE_WRITE_THROUGH: nothing is left to flush.
+std::error_code FlushFolder(const fs::path&) { return {}; }
 
 }  // namespace vadozoz::fileio

@@ -29,6 +29,10 @@ std::optional<Message> EnsureLogFolder(const LogLocation& location) {
     if (fs::exists(status)) {
         error = std::make_error_code(std::errc::not_a_directory);
     } else if (fs::create_directory(location.folder, error); !error) {
+        // The new folder is durable only once its parent is flushed; should
+        // that fail, the folder is there all the same and the system writes
+        // it in its own time.
+        fileio::FlushFolder(location.folder.parent_path());
         return std::nullopt;
     }
     return Warning("Impossibile creare la cartella " + location.shownFolder + ": " +

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <functional>
 
 #include "temp_folder.h"
 
@@ -36,35 +37,44 @@ TEST(WriteFileAtomically, RewritesOnlyWhatChanged) {
     EXPECT_EQ(ReadBytes(file), "two\r\none\r\n");
 }
 
-class NewFile : public ::testing::TestWithParam<bool> {
-protected:
-    std::error_code Place(const fs::path& from, const fs::path& to) {
-        return GetParam() ? LinkOrCopyToNewFile(from, to) : CopyToNewFile(from, to);
-    }
-};
-
-TEST_P(NewFile, HoldsTheSameBytesAndNeverOverwrites) {
+TEST(NewName, NeitherACopyNorARenameEverOverwrites) {
+    vadozoz::testing::Watchdog watchdog("a FIFO at the new name", 30);
     vadozoz::testing::TempFolder folder;
     const fs::path from = folder.path() / "log.ziz";
     const fs::path to = folder.path() / "log_05Dec2014.adi";
     std::string bytes(3 << 20, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 % 251);
     WriteBytes(from, bytes);
-    ASSERT_FALSE(Place(from, to));
+
+    const std::pair<const char*, std::function<void()>> obstacles[] = {
+        {"an earlier export", [&] { WriteBytes(to, "an earlier export"); }},
+        {"a folder", [&] { fs::create_directory(to); }},
+        {"a FIFO", [&] { ::mkfifo(to.c_str(), 0644); }},
+        {"a link to nothing", [&] { fs::create_symlink("gone", to); }},
+    };
+    for (const auto& [what, make] : obstacles) {
+        SCOPED_TRACE(what);
+        make();
+        const auto kind = fs::symlink_status(to).type();
+        EXPECT_EQ(CopyToNewFile(from, to), std::errc::file_exists);
+        EXPECT_EQ(RenameToNewName(from, to), std::errc::file_exists);
+        EXPECT_EQ(fs::symlink_status(to).type(), kind);
+        if (kind == fs::file_type::regular) {
+            EXPECT_EQ(ReadBytes(to), "an earlier export");
+        }
+        EXPECT_TRUE(ReadBytes(from) == bytes);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
+        fs::remove_all(to);
+    }
+
+    ASSERT_FALSE(CopyToNewFile(from, to));
     EXPECT_TRUE(ReadBytes(to) == bytes);
-
-    fs::remove(to);  // a link shares the bytes: write a new file, not into it
-    WriteBytes(to, "an earlier export");
-    EXPECT_EQ(Place(from, to), std::errc::file_exists);
-    EXPECT_EQ(ReadBytes(to), "an earlier export");
-    fs::remove(to);
-    fs::create_directory(to);
-    EXPECT_EQ(Place(from, to), std::errc::file_exists);
     EXPECT_TRUE(ReadBytes(from) == bytes);
+    fs::remove(to);
+    ASSERT_FALSE(RenameToNewName(from, to));
+    EXPECT_TRUE(ReadBytes(to) == bytes);
+    EXPECT_FALSE(fs::exists(from));
 }
-
-INSTANTIATE_TEST_SUITE_P(CopyAndLink, NewFile, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Link" : "Copy"; });
 
 TEST(CopyToNewFile, FullDiskLeavesNothingBehind) {
     vadozoz::testing::TempFolder root;

@@ -2,7 +2,9 @@
 #include "temp_folder.h"
 
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -45,6 +47,28 @@ std::string MountSmallDisk(const std::filesystem::path& folder, const char* size
         return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
     return {};
 }
+
+namespace {
+
+const char* watched = "";
+
+void TimedOut(int) {
+    const char* parts[] = {"\nTIMED OUT, hanging in: ", watched, "\n"};
+    for (const char* part : parts) {
+        if (::write(STDERR_FILENO, part, std::strlen(part)) < 0) break;
+    }
+    ::_exit(1);
+}
+
+}  // namespace
+
+Watchdog::Watchdog(const char* what, unsigned seconds) {
+    watched = what;
+    ::signal(SIGALRM, TimedOut);
+    ::alarm(seconds);
+}
+
+Watchdog::~Watchdog() { ::alarm(0); }
 
 std::filesystem::path SharedFixture(const std::string& name) {
     const std::filesystem::path path = std::filesystem::path(VADOZOZ_SHARED_FIXTURES) / name;

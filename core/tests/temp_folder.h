@@ -28,6 +28,16 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 // the machine does not allow it, for the test to skip with.
 std::string MountSmallDisk(const std::filesystem::path& folder, const char* size);
 
+// While it lives, a call that hangs ends the test process with a message
+// naming `what` after `seconds`, so that a hang fails instead of waiting.
+class Watchdog {
+public:
+    Watchdog(const char* what, unsigned seconds);
+    ~Watchdog();
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+};
+
 // The shared fixture folder, or empty when this checkout has none.
 std::filesystem::path SharedFixture(const std::string& name);
 

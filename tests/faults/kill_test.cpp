@@ -2,9 +2,9 @@
 // Kills fault_driver with SIGKILL at random moments, hundreds of times, and
 // after each kill looks at the log folder as the next start finds it:
 // log.ziz is one whole version, every export is whole, and every record the
-// driver had confirmed saved is in log.ziz or in an export. A record is in
-// more than one file only when an export was cut between its copy and its
-// delete: once more for each such cut.
+// driver had confirmed saved is in log.ziz or in an export, and in one file
+// only: an export moves log.ziz in one step, so no kill can leave the records
+// in both.
 //
 //   kill_test DRIVER [KILLS] [SECONDS] [BIG_KILLS]
 
@@ -98,7 +98,7 @@ struct Figures {
     int startKills = 0;  // before the driver had even loaded the log
     int bigKills = 0;    // while a big log was exported
     int atExportName = 0;  // the moment an export's name appeared
-    int beforeCopy = 0, betweenCopyAndDelete = 0, afterDelete = 0;  // kills inside an export
+    int beforeMove = 0, afterMove = 0;  // kills inside an export
     std::size_t recordsMade = 0, recordsSaved = 0, exports = 0;
     std::size_t temporariesSeen = 0;
 };
@@ -106,7 +106,6 @@ struct Figures {
 struct Checker {
     fs::path folder;
     std::set<std::string> orphans;  // exports whose finish a kill cut off
-    std::vector<int> copies;  // by record: extra copies made by exports cut between copy and delete
     Figures figures;
     // Files read before, by content: exports do not change, and a big
     // log.ziz and its copies are the same bytes round after round.
@@ -134,11 +133,9 @@ struct Checker {
             for (long id = e.id; e.kind == 'B' && id <= e.last; ++id) made[id] = saved[id] = 1;
         }
         const bool inExport = afterKill && !events.empty() && events.back().kind == 'E';
-        copies.resize(made.size());
 
         static const std::regex kExport(R"(log_\d\d[A-Za-z]{3}\d{4}(_\d+)?\.adi)");
         std::map<std::string, std::vector<long>> files;  // log.ziz and the exports
-        std::string tempLog;
         bool haveTempLog = false;
         for (const auto& entry : fs::directory_iterator(folder)) {
             const std::string name = entry.path().filename().string();
@@ -150,7 +147,7 @@ struct Checker {
             if (!entry.is_regular_file()) Fail(name + " is not a file");
             if (name != "log.ziz" && !std::regex_match(name, kExport)) Fail("unexpected file " + name);
             const std::string bytes = Read(entry.path());
-            if (name == "log.ziz") tempLog = bytes, haveTempLog = true;
+            if (name == "log.ziz") haveTempLog = true;
             files[name] = Parse(entry.path(), bytes);
         }
 
@@ -162,22 +159,16 @@ struct Checker {
             if (name == "log.ziz" || finished.count(name) || orphans.count(name)) continue;
             if (!inExport || ++newOrphans > 1) Fail("export " + name + " that no export made");
             orphans.insert(name);
-            if (haveTempLog) {
-                // Cut between the copy and the delete: both hold the same records.
-                if (Read(folder / name) != tempLog) Fail(name + " differs from the log.ziz it was copied from");
-                for (const long id : ids) ++copies[id];
-                ++figures.betweenCopyAndDelete;
-            } else {
-                ++figures.afterDelete;
-            }
+            if (haveTempLog) Fail(name + " and log.ziz both hold the log: a kill inside an export left two copies");
+            ++figures.afterMove;
         }
-        if (inExport && newOrphans == 0) ++figures.beforeCopy;
+        if (inExport && newOrphans == 0) ++figures.beforeMove;
 
         std::vector<int> seen(made.size());
         for (const auto& [name, ids] : files) {
             for (const long id : ids) {
                 if (id >= next || !made[id]) Fail("record " + std::to_string(id) + " in " + name + " was never made");
-                if (++seen[id] > 1 + copies[id]) {
+                if (++seen[id] > 1) {
                     std::string where, last;
                     for (const auto& [other, otherIds] : files) {
                         if (std::find(otherIds.begin(), otherIds.end(), id) != otherIds.end()) where += " " + other;
@@ -386,10 +377,9 @@ int main(int argc, char** argv) {
 
     const Figures& f = checker.figures;
     std::printf("kills survived: %d in %.1f s (%d while starting, %d while exporting an 8 MB log, %d of them the "
-                "moment the export's name appeared; inside an export: %d before the copy was whole, %d between the "
-                "copy and the delete, %d after the delete)\n",
-                f.kills, elapsed(), f.startKills, f.bigKills, f.atExportName, f.beforeCopy, f.betweenCopyAndDelete,
-                f.afterDelete);
+                "moment the export's name appeared; inside an export: %d before log.ziz took its new name, %d "
+                "after)\n",
+                f.kills, elapsed(), f.startKills, f.bigKills, f.atExportName, f.beforeMove, f.afterMove);
     std::printf("records made: %zu, confirmed saved and found: %zu, lost: 0; exports: %zu; "
                 "temporary files found after kills: %zu\n",
                 f.recordsMade, f.recordsSaved, f.exports, f.temporariesSeen);

@@ -19,6 +19,7 @@
 #include <memory>
 #include <sstream>
 
+#include "core/file_faults.h"
 #include "core/log_location.h"
 #include "fault_records.h"
 #include "fixed_clock.h"
@@ -245,6 +246,34 @@ private slots:
         QVERIFY(form_->isVisible());
         QCOMPARE(caption(), QStringLiteral("1 record presenti"));
         QVERIFY(Snapshot(home()) == before);
+    }
+
+    void anExportThatFailsAfterMovingTheLogStillEmptiesTheBox() {
+        fs::create_directory(location_.folder);
+        const std::string stored = Log(1, 3) + "\r\n";
+        WriteBytes(tempLog(), stored);
+        open();
+        // The export reads back the saved log and flushes it and the folder;
+        // the third flush is the folder's after log.ziz took its new name.
+        fileio::FailStep(fileio::Step::Fsync, 3, std::make_error_code(std::errc::io_error));
+        {
+            ModalWatcher watcher;
+            click("Command4");
+            expectOnly(watcher, QMessageBox::Warning,
+                       Q("Il log ADIF è stato generato in " + location_.folder.string() +
+                         "\nil log temporaneo verrà azzerato\nma la cartella non è stata scritta sul disco: " +
+                         std::strerror(EIO)));
+        }
+        fileio::ClearStepFaults();
+        QCOMPARE(ReadBytes(location_.folder / "log_05Dec2014.adi"), stored);
+        QVERIFY(!fs::exists(tempLog()));
+        QCOMPARE(caption(), QStringLiteral("0 record presenti"));
+        // A second click finds nothing left to export: no second copy of the records.
+        {
+            ModalWatcher watcher;
+            click("Command4");
+            expectOnly(watcher, QMessageBox::Information, QStringLiteral("Nessun log temporaneo da elaborate"));
+        }
     }
 
     void windows1252LogIsReadAsTextAndKept() {

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "file_faults.h"
+
+namespace vadozoz::fileio {
+namespace {
+
+// One thread uses the file layer, so plain globals do.
+struct Armed {
+    Step step = Step::Fsync;
+    int until = 0;  // calls of `step` to go until the first that fails; 0: disarmed
+    int times = 0;  // calls that fail from there on
+    std::error_code error;
+};
+Armed armed;
+bool watching = false;  // the program never watches, so its list never grows
+std::vector<Step> taken;
+
+}  // namespace
+
+std::string StepName(Step step) {
+    switch (step) {
+        case Step::Fsync: return "fsync";
+        case Step::Rename: return "rename";
+        case Step::Unlink: return "unlink";
+        case Step::OpenFolder: return "open folder";
+    }
+    return "?";
+}
+
+void FailStep(Step step, int nth, std::error_code error, int times) {
+    armed = {step, nth, times, error};
+    watching = true;
+    taken.clear();
+}
+
+void ClearStepFaults() {
+    armed = {};
+    watching = true;
+    taken.clear();
+}
+
+const std::vector<Step>& StepsTaken() { return taken; }
+
+std::error_code InjectedFault(Step step) {
+    if (watching) taken.push_back(step);
+    if (armed.until == 0 || armed.step != step) return {};
+    if (armed.until > 1) {
+        --armed.until;
+        return {};
+    }
+    if (armed.times == 0) return {};
+    --armed.times;
+    return armed.error;
+}
+
+}  // namespace vadozoz::fileio

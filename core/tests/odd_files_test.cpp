@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The log folder as real desktops leave it: FIFOs, sockets and devices at a
+// log's name, linked logs, private and read-only logs.
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+
+#include "core/adif_export.h"
+#include "core/temp_log.h"
+#include "temp_folder.h"
+
+namespace vadozoz {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+const MonthAbbreviations kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const ClockReading kDay{2014, 12, 5, 23, 59};
+const std::string kLog = "<CALL:2>QX<EOR>\r\n";
+
+struct stat Stat(const fs::path& path) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st;
+}
+
+class OddFiles : public ::testing::Test {
+protected:
+    testing::TempFolder root;
+    LogLocation location = LogLocation::At(root.path() / "adif");
+    fs::path elsewhere = root.path() / "elsewhere";
+
+    void SetUp() override {
+        fs::create_directory(location.folder);
+        fs::create_directory(elsewhere);
+    }
+    ExportOutcome Export(std::string_view text) { return ExportAdif(location, text, kDay, kMonths); }
+    fs::path In(const std::string& name) const { return location.folder / name; }
+};
+
+bool MakeSocket(const fs::path& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const bool made = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return made;
+}
+
+TEST_F(OddFiles, WhatIsNoFileAtLogZizIsNeverOpenedAndASaveReplacesIt) {
+    testing::Watchdog watchdog("a FIFO, socket or device at log.ziz", 30);
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path& logZiz, const fs::path& elsewhere)> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& at, const fs::path&) { return ::mkfifo(at.c_str(), 0644) == 0; }},
+        {"a socket", [](const fs::path& at, const fs::path&) { return MakeSocket(at); }},
+        {"a device (root only)",
+         [](const fs::path& at, const fs::path&) { return ::mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
+        {"a link to a FIFO",
+         [](const fs::path& at, const fs::path& other) {
+             return ::mkfifo((other / "fifo").c_str(), 0644) == 0 && (fs::create_symlink(other / "fifo", at), true);
+         }},
+        {"a link to nothing",
+         [](const fs::path& at, const fs::path& other) { return fs::create_symlink(other / "gone", at), true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(location.TempLog());
+        fs::remove_all(elsewhere);
+        fs::create_directory(elsewhere);
+        if (!c.make(location.TempLog(), elsewhere)) {
+            std::cout << "skipped " << c.what << ": " << std::strerror(errno) << "\n";
+            continue;
+        }
+        const auto kind = Stat(location.TempLog()).st_mode & S_IFMT;
+
+        EXPECT_EQ(LoadTempLog(location).status, LoadStatus::NoTempLog);
+        EXPECT_EQ(Export("").status, ExportStatus::NoTempLog);
+        EXPECT_EQ(Stat(location.TempLog()).st_mode & S_IFMT, kind);
+
+        ASSERT_EQ(SaveTempLog(location, kLog).status, SaveStatus::Written);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(location.TempLog())));
+        EXPECT_EQ(ReadBytes(location.TempLog()), kLog + "\r\n");
+        if (fs::exists(fs::symlink_status(elsewhere / "fifo"))) {
+            EXPECT_EQ(fs::status(elsewhere / "fifo").type(), fs::file_type::fifo);  // only the link went
+        }
+        EXPECT_FALSE(fs::exists(elsewhere / "gone"));
+    }
+}
+
+TEST_F(OddFiles, AFifoAtAnExportNameIsPassedOver) {
+    testing::Watchdog watchdog("a FIFO at an export name", 30);
+    ASSERT_EQ(::mkfifo(In("log_05Dec2014.adi").c_str(), 0644), 0);
+    const auto outcome = Export(kLog);
+    ASSERT_EQ(outcome.status, ExportStatus::Exported) << outcome.message.text;
+    EXPECT_EQ(outcome.file, In("log_05Dec2014_2.adi"));
+    EXPECT_EQ(fs::status(In("log_05Dec2014.adi")).type(), fs::file_type::fifo);
+}
+
+TEST_F(OddFiles, ALinkedLogIsSavedInItsOwnFolderAndExportedAsAFileOfItsOwn) {
+    // The linked file on a file system of its own where the machine allows:
+    // a new file made beside the link could then not be renamed over it.
+    fs::path real = elsewhere / "real.log";
+    const auto why = testing::MountSmallDisk(elsewhere / "disk", "256k");
+    if (why.empty()) real = elsewhere / "disk" / "real.log";
+    WriteBytes(real, "<CALL:2>Q0<EOR>\r\n\r\n");
+    ::chmod(real.c_str(), 0600);
+    const fs::path linkText = fs::relative(real, location.folder);
+    fs::create_symlink(linkText, location.TempLog());
+
+    ASSERT_EQ(LoadTempLog(location).text, "<CALL:2>Q0<EOR>\r\n");
+    const auto saved = SaveTempLog(location, kLog);
+    ASSERT_EQ(saved.status, SaveStatus::Written) << saved.message.text;
+    EXPECT_EQ(fs::read_symlink(location.TempLog()), linkText);
+    EXPECT_EQ(ReadBytes(real), kLog + "\r\n");
+    EXPECT_EQ(Stat(real).st_mode & 0777, 0600u);
+    for (const fs::path& folder : {location.folder, real.parent_path()}) {
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << folder;
+    }
+
+    const auto exported = Export(kLog);
+    ASSERT_EQ(exported.status, ExportStatus::Exported) << exported.message.text;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(location.TempLog())));
+    EXPECT_EQ(ReadBytes(real), kLog + "\r\n");  // the link went, not its file
+    EXPECT_EQ(Stat(exported.file).st_mode & (S_IFMT | 0777), S_IFREG | 0600u);
+    EXPECT_EQ(Stat(exported.file).st_nlink, 1u);
+    WriteBytes(real, "changed later");
+    EXPECT_EQ(ReadBytes(exported.file), kLog + "\r\n");
+    if (why.empty()) ::umount((elsewhere / "disk").c_str());
+}
+
+TEST_F(OddFiles, APrivateLogStaysPrivateAndKeepsItsOwner) {
+    WriteBytes(location.TempLog(), "older\r\n");
+    ::chmod(location.TempLog().c_str(), 0600);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(location.TempLog().c_str(), 4321, 4322), 0);
+    }
+
+    ASSERT_EQ(SaveTempLog(location, kLog).status, SaveStatus::Written);
+    const struct stat saved = Stat(location.TempLog());
+    EXPECT_EQ(saved.st_mode & 0777, 0600u);
+    if (root) {
+        EXPECT_EQ(saved.st_uid, 4321u);
+        EXPECT_EQ(saved.st_gid, 4322u);
+    }
+    const auto exported = Export(kLog);
+    ASSERT_EQ(exported.status, ExportStatus::Exported);
+    EXPECT_EQ(Stat(exported.file).st_mode & 0777, 0600u);
+}
+
+TEST_F(OddFiles, AReadOnlyLogIsNeverReplaced) {
+    WriteBytes(location.TempLog(), kLog + "\r\n");
+    ::chmod(location.TempLog().c_str(), 0444);
+    const struct stat before = Stat(location.TempLog());
+    const std::string refused =
+        "Impossibile salvare il log temporaneo " + location.TempLog().string() + ": " + std::strerror(EACCES);
+
+    EXPECT_EQ(LoadTempLog(location).text, kLog);
+    for (const std::string& text : {kLog + kLog, kLog}) {  // new records, and the same log again
+        const auto saved = SaveTempLog(location, text);
+        EXPECT_EQ(saved.status, SaveStatus::Failed);
+        EXPECT_EQ(saved.message.text, refused);
+        const auto exported = Export(text);
+        EXPECT_EQ(exported.status, ExportStatus::SaveFailed);
+        EXPECT_EQ(exported.message.text, refused);
+    }
+    const struct stat after = Stat(location.TempLog());
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(ReadBytes(location.TempLog()), kLog + "\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(location.folder), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace vadozoz

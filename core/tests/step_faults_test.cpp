@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A save and an export with each of their file system steps made to fail in
+// turn, on real files: what is left must always be one of the states the
+// user is told about, and a retry must never make a second export.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <iostream>
+#include <map>
+
+#include "core/adif_export.h"
+#include "core/file_faults.h"
+#include "core/temp_log.h"
+#include "temp_folder.h"
+
+namespace vadozoz {
+namespace {
+
+namespace fs = std::filesystem;
+using fileio::Step;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+const MonthAbbreviations kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const ClockReading kDay{2014, 12, 5, 23, 59};
+const std::string kOld = "<CALL:2>QX<EOR>\r\n";
+const std::string kNew = "<CALL:2>QX<EOR>\r\n<CALL:2>QY<EOR>\r\n";
+
+enum class Kind { Plain, Linked, SecondName };
+
+struct Scenario {
+    const char* what;
+    bool exporting;   // else a save alone
+    Kind kind;        // what log.ziz is
+    bool stored;      // log.ziz holds kOld before; else it is not there
+    std::string text;  // the log in the window
+};
+
+class Folder {
+public:
+    explicit Folder(const Scenario& s) : scenario_(s) {
+        fs::create_directories(location.folder);
+        fs::create_directories(elsewhere());
+        if (!s.stored) return;
+        if (s.kind == Kind::Linked) {
+            WriteBytes(elsewhere() / "real.log", kOld + "\r\n");
+            fs::create_symlink(elsewhere() / "real.log", location.TempLog());
+        } else {
+            WriteBytes(location.TempLog(), kOld + "\r\n");
+            if (s.kind == Kind::SecondName) fs::create_hard_link(location.TempLog(), elsewhere() / "other.log");
+        }
+    }
+
+    testing::TempFolder root;
+    LogLocation location = LogLocation::At(root.path() / "adif");
+    fs::path elsewhere() const { return root.path() / "elsewhere"; }
+
+    std::vector<fs::path> Exports() const {
+        std::vector<fs::path> found;
+        for (const auto& e : fs::directory_iterator(location.folder)) {
+            if (e.path().extension() == ".adi") found.push_back(e.path());
+        }
+        return found;
+    }
+
+    // No temporary of a save or a copy is left, here or beside a link's file.
+    void ExpectNoTemporaries() const {
+        for (const fs::path& folder : {location.folder, elsewhere()}) {
+            for (const auto& e : fs::directory_iterator(folder)) {
+                EXPECT_NE(e.path().filename().string().front(), '.') << "left behind: " << e.path();
+            }
+        }
+    }
+
+    // log.ziz is still what it was: a link stays a link to the same file.
+    void ExpectLogStillThere() const {
+        if (scenario_.kind == Kind::Linked) {
+            EXPECT_TRUE(fs::is_symlink(location.TempLog()));
+            EXPECT_EQ(fs::read_symlink(location.TempLog()), elsewhere() / "real.log");
+        } else {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(location.TempLog())));
+        }
+    }
+
+private:
+    Scenario scenario_;
+};
+
+// The n-th step of its kind, counted in the trace of the steps taken.
+std::size_t PositionOf(const std::vector<Step>& steps, Step step, int nth) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i] == step && --nth == 0) return i;
+    }
+    return steps.size();
+}
+
+// Checks one save whose step `step`, at `failedAt` in the trace, failed.
+void CheckSave(const Scenario& s, Folder& f, const SaveOutcome& saved, Step step, std::size_t failedAt) {
+    const std::string after = s.text + "\r\n";
+    const std::string before = s.stored ? kOld + "\r\n" : "";
+    const auto& steps = fileio::StepsTaken();
+    const bool renamed = PositionOf(steps, Step::Rename, 1) < failedAt;
+    const std::string now = fs::exists(f.location.TempLog()) ? ReadBytes(f.location.TempLog()) : "";
+    if (saved.status == SaveStatus::Written) {
+        EXPECT_EQ(now, after);
+    } else {
+        EXPECT_EQ(saved.status, SaveStatus::Failed);
+        EXPECT_TRUE(saved.message.text.starts_with("Impossibile salvare il log temporaneo ")) << saved.message.text;
+        // A failure before the rename leaves the old log; after it, only a
+        // failed flush of the folder can fail the save.
+        EXPECT_EQ(now, renamed ? after : before);
+        if (renamed) {
+            EXPECT_EQ(step, Step::Fsync);
+        }
+    }
+    // A folder that cannot be opened to flush it fails nothing.
+    if (step == Step::OpenFolder) {
+        EXPECT_EQ(saved.status, SaveStatus::Written);
+    }
+    if (s.stored || saved.status == SaveStatus::Written) f.ExpectLogStillThere();
+}
+
+void CheckExport(const Scenario& s, Folder& f, const ExportOutcome& outcome) {
+    const std::string saved = s.text + "\r\n";
+    const auto exports = f.Exports();
+    if (outcome.status == ExportStatus::Exported) {
+        // The export holds the log, alone: log.ziz is gone, by no name at all.
+        EXPECT_FALSE(fs::exists(fs::symlink_status(f.location.TempLog())));
+        ASSERT_EQ(exports.size(), 1u);
+        EXPECT_EQ(ReadBytes(exports[0]), saved);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(exports[0])));
+        EXPECT_EQ(fs::hard_link_count(exports[0]), 1u);
+        EXPECT_TRUE(outcome.message.text.starts_with("Il log ADIF è stato generato in ")) << outcome.message.text;
+        if (s.kind == Kind::Linked) {
+            EXPECT_EQ(ReadBytes(f.elsewhere() / "real.log"), saved);
+        }
+    } else {
+        // Nothing new, log.ziz as the save left it.
+        EXPECT_TRUE(exports.empty());
+        f.ExpectLogStillThere();
+        const std::string now = ReadBytes(f.location.TempLog());
+        EXPECT_TRUE(now == saved || now == kOld + "\r\n") << now;
+        EXPECT_EQ(outcome.message.kind, MessageKind::Warning);
+        EXPECT_TRUE(outcome.message.text.starts_with("Impossibile ")) << outcome.message.text;
+    }
+    if (s.kind == Kind::SecondName) {
+        EXPECT_EQ(ReadBytes(f.elsewhere() / "other.log"), kOld + "\r\n");
+    }
+}
+
+class EachStepFails : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(EachStepFails, LeavesAToldStateAndARetryMakesOneExport) {
+    const Scenario& s = GetParam();
+    const auto run = [&](Folder& f, const std::string& text) {
+        return s.exporting ? ExportAdif(f.location, text, kDay, kMonths).status == ExportStatus::Exported
+                           : SaveTempLog(f.location, text).status == SaveStatus::Written;
+    };
+    std::map<Step, int> counts;
+    {
+        Folder f(s);
+        fileio::ClearStepFaults();
+        ASSERT_TRUE(run(f, s.text));
+        for (Step step : fileio::StepsTaken()) ++counts[step];
+    }
+    std::string trace;
+    for (Step step : fileio::StepsTaken()) trace += " " + fileio::StepName(step);
+    SCOPED_TRACE("steps:" + trace);
+
+    for (const auto& [step, count] : counts) {
+        for (int nth = 1; nth <= count; ++nth) {
+            const std::string which = fileio::StepName(step) + " #" + std::to_string(nth) + " of " +
+                                      std::to_string(count);
+            SCOPED_TRACE(which);
+            Folder f(s);
+            fileio::FailStep(step, nth, std::make_error_code(std::errc::io_error));
+            std::string text = s.text;
+            std::string told;
+            if (s.exporting) {
+                const auto outcome = ExportAdif(f.location, text, kDay, kMonths);
+                CheckExport(s, f, outcome);
+                told = outcome.status == ExportStatus::Exported ? "exported" : "not exported";
+                if (outcome.message.kind == MessageKind::Warning) told += ", with a warning";
+                if (outcome.status == ExportStatus::Exported) text.clear();  // as the window does
+            } else {
+                const auto saved = SaveTempLog(f.location, text);
+                CheckSave(s, f, saved, step, PositionOf(fileio::StepsTaken(), step, nth));
+                told = saved.status == SaveStatus::Written ? "saved" : "not saved";
+            }
+            f.ExpectNoTemporaries();
+            std::cout << s.what << ": " << which << " fails: " << told << "\n";
+
+            // The user tries again, with what the window then holds.
+            fileio::ClearStepFaults();
+            run(f, text);
+            if (s.exporting) {
+                ASSERT_EQ(f.Exports().size(), 1u) << "a retry made a second export, or none";
+                EXPECT_EQ(ReadBytes(f.Exports()[0]), s.text + "\r\n");
+                EXPECT_FALSE(fs::exists(fs::symlink_status(f.location.TempLog())));
+            } else {
+                EXPECT_EQ(ReadBytes(f.location.TempLog()), s.text + "\r\n");
+            }
+            f.ExpectNoTemporaries();
+        }
+    }
+    fileio::ClearStepFaults();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavesAndExports, EachStepFails,
+    ::testing::Values(Scenario{"save over log.ziz", false, Kind::Plain, true, kNew},
+                      Scenario{"first save", false, Kind::Plain, false, kNew},
+                      Scenario{"save of the log already there", false, Kind::Plain, true, kOld},
+                      Scenario{"save through a link", false, Kind::Linked, true, kNew},
+                      Scenario{"export", true, Kind::Plain, true, kNew},
+                      Scenario{"export of the log already saved", true, Kind::Plain, true, kOld},
+                      Scenario{"export through a link", true, Kind::Linked, true, kNew},
+                      Scenario{"export of a log.ziz with a second name", true, Kind::SecondName, true, kOld}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(ExportFaults, ACopyThatCannotBeTakenBackIsNamed) {
+    // The link cannot be deleted, and then neither can the copy: the records
+    // are in two files, and the message says which.
+    const Scenario s{"", true, Kind::Linked, true, kNew};
+    Folder f(s);
+    fileio::FailStep(Step::Unlink, 1, std::make_error_code(std::errc::io_error), 2);
+    const auto outcome = ExportAdif(f.location, s.text, kDay, kMonths);
+    fileio::ClearStepFaults();
+    EXPECT_EQ(outcome.status, ExportStatus::Failed);
+    ASSERT_EQ(f.Exports().size(), 1u);
+    EXPECT_NE(outcome.message.text.find("Il file " + f.Exports()[0].string() + " contiene gli stessi record"),
+              std::string::npos)
+        << outcome.message.text;
+    EXPECT_TRUE(fs::is_symlink(f.location.TempLog()));
+}
+
+}  // namespace
+}  // namespace vadozoz
