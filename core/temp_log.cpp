@@ -21,11 +21,7 @@ std::optional<Message> EnsureLogFolder(const LogLocation& location) {
     // is, so "is it a folder" answers all of the start-up tests at once.
     std::error_code error;
     const auto status = fs::status(location.folder, error);
-    if (fs::is_directory(status)) {
-        // What a save cut short by a crash left behind; log.ziz itself is whole.
-        fileio::RemoveStaleTemporaries(location.folder);
-        return std::nullopt;
-    }
+    if (fs::is_directory(status)) return std::nullopt;
     if (fs::exists(status)) {
         error = std::make_error_code(std::errc::not_a_directory);
     } else if (fs::create_directory(location.folder, error); !error) {

@@ -10,7 +10,8 @@
 
 namespace vadozoz {
 
-// Creates the log folder when it is missing. A message when it cannot.
+// Creates the log folder when it is missing, durably. A message when it
+// cannot. OpenLogFolder runs it first at start.
 std::optional<Message> EnsureLogFolder(const LogLocation& location);
 
 enum class SaveStatus { NothingToSave, Written, Failed };

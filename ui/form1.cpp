@@ -14,6 +14,7 @@
 #include "control_table.h"
 #include "core/adif_export.h"
 #include "core/adif_record.h"
+#include "core/log_folder.h"
 #include "core/month_names.h"
 #include "core/record_count.h"
 #include "core/temp_log.h"
@@ -136,7 +137,10 @@ void Form1::BuildControls() {
 }
 
 bool Form1::Load() {
-    if (const auto message = EnsureLogFolder(location_)) ShowMessage(this, *message);
+    FolderOutcome folder = OpenLogFolder(location_);
+    if (folder.message) ShowMessage(this, *folder.message);
+    if (folder.status == FolderStatus::OpenElsewhere) return false;
+    folderLock_ = std::move(folder.lock);
     FillEntryLists();
     PresetDateAndTime();
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/clock.h"
+#include "core/folder_lock.h"
 #include "core/log_buffer.h"
 #include "core/log_location.h"
 
@@ -33,7 +34,8 @@ public:
     ~Form1() override;
 
     // The start-up sequence, before the window is first shown. False when
-    // the program must end (a temporary log that cannot be read).
+    // the program must end (another copy has the log folder, or a temporary
+    // log that cannot be read).
     bool Load();
 
     const LogBuffer& Log() const { return log_; }
@@ -61,6 +63,7 @@ private:
     T* Control(const char* name) const;
 
     LogLocation location_;
+    FolderLock folderLock_;  // held for the whole run
     FormClock clock_;
     LogBuffer log_;
     LogBox* logBox_ = nullptr;

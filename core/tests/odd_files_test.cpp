@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The log folder as real desktops leave it: FIFOs, sockets and devices at a
-// log's name, linked logs, private and read-only logs.
+// log's name, linked logs, private and read-only logs, folders the user may
+// not read or write.
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <functional>
 
 #include "core/adif_export.h"
+#include "core/log_folder.h"
 #include "core/temp_log.h"
 #include "temp_folder.h"
 
@@ -183,6 +187,88 @@ TEST_F(OddFiles, AReadOnlyLogIsNeverReplaced) {
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(ReadBytes(location.TempLog()), kLog + "\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(location.folder), fs::directory_iterator()), 1);
+}
+
+// Runs `body` in a child process as a user without privileges ("nobody"
+// where this runs as root), so that permission bits count. Returns what the
+// body returned, or "SKIP: why".
+std::string AsUnprivilegedUser(const std::function<std::string()>& body) {
+    int out[2];
+    if (::pipe(out) != 0) return "SKIP: pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        std::string result;
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            result = std::string("SKIP: cannot become nobody: ") + std::strerror(errno);
+        } else {
+            result = body();
+        }
+        if (::write(out[1], result.data(), result.size()) < 0) ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string result;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) result.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    ::waitpid(child, nullptr, 0);
+    return result;
+}
+
+std::string Told(ExportStatus status) {
+    switch (status) {
+        case ExportStatus::SaveFailed: return "save failed";
+        case ExportStatus::NoTempLog: return "nothing to export";
+        case ExportStatus::Exported: return "exported";
+        case ExportStatus::Failed: return "failed";
+    }
+    return "?";
+}
+
+TEST_F(OddFiles, AFolderTheUserCannotReadStillSavesAndExportsOnce) {
+    ::chmod(root.path().c_str(), 0755);
+    ::chmod(location.folder.c_str(), 0333);  // write and enter, but not list
+    const std::string result = AsUnprivilegedUser([&] {
+        std::string told;
+        const FolderOutcome folder = OpenLogFolder(location);
+        told += folder.status == FolderStatus::Ours ? "held" : "not held";
+        told += SaveTempLog(location, kLog).status == SaveStatus::Written ? ", saved" : ", not saved";
+        // Three clicks on "Genera Log", the window emptied after an export.
+        std::string text = kLog;
+        for (int click = 0; click < 3; ++click) {
+            const auto outcome = ExportAdif(location, text, kDay, kMonths);
+            told += ", " + Told(outcome.status);
+            if (outcome.status == ExportStatus::Exported) text.clear();
+        }
+        return told;
+    });
+    if (result.starts_with("SKIP")) GTEST_SKIP() << result;
+    EXPECT_EQ(result, "held, saved, exported, nothing to export, nothing to export");
+    EXPECT_EQ(ReadBytes(In("log_05Dec2014.adi")), kLog + "\r\n");
+    EXPECT_FALSE(fs::exists(In("log_05Dec2014_2.adi")));
+    EXPECT_FALSE(fs::exists(location.TempLog()));
+}
+
+TEST_F(OddFiles, AFolderTheUserCannotWriteIsNoSecondRunAndSavesSayWhy) {
+    ::chmod(root.path().c_str(), 0755);
+    WriteBytes(location.TempLog(), kLog + "\r\n");
+    ::chmod(location.TempLog().c_str(), 0644);
+    ::chmod(location.folder.c_str(), 0555);
+    const std::string result = AsUnprivilegedUser([&] {
+        const FolderOutcome folder = OpenLogFolder(location);
+        std::string told = folder.status == FolderStatus::NotHeld && !folder.message ? "opened" : "turned away";
+        told += ", " + LoadTempLog(location).text;
+        told += ", " + SaveTempLog(location, kLog + kLog).message.text;
+        // The log as saved already: the export itself is refused.
+        told += ", " + ExportAdif(location, kLog, kDay, kMonths).message.text;
+        return told;
+    });
+    if (result.starts_with("SKIP")) GTEST_SKIP() << result;
+    EXPECT_EQ(result, "opened, " + kLog + ", Impossibile salvare il log temporaneo " + location.TempLog().string() +
+                          ": " + std::strerror(EACCES) + ", Impossibile generare il log ADIF " +
+                          In("log_05Dec2014.adi").string() + ": " + std::strerror(EACCES));
     EXPECT_EQ(std::distance(fs::directory_iterator(location.folder), fs::directory_iterator()), 1);
 }
 

@@ -191,13 +191,6 @@ TEST_F(TempLogTest, FolderWhereTheTempLogShouldBe) {
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"log.ziz"});
 }
 
-TEST_F(TempLogTest, StaleTemporariesAreClearedAtStart) {
-    WriteBytes(location.folder / ".log.ziz.123.0", "half a save");
-    WriteBytes(location.TempLog(), "whole\r\n");
-    EXPECT_FALSE(EnsureLogFolder(location));
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"log.ziz"});
-}
-
 // A small tmpfs in a mount namespace of this test process alone.
 class FullDisk : public ::testing::Test {
 protected:

@@ -35,6 +35,24 @@ echo "e2e: run 1: two contacts typed and saved, \"Esci\" answered; log.ziz byte 
 start_program
 [ "$(xdotool getwindowname "$main")" = "$title" ] || fail "window title: $(xdotool getwindowname "$main")"
 command -v import >/dev/null && import -window root "$work/e2e-restarted.png" 2>/dev/null
+
+# A second copy while this one runs: one box, then it ends with status 1,
+# and the log folder is as it was, byte for byte and time for time.
+folder_state() { (cd "$adif" && for f in .[!.]* *; do [ -e "$f" ] && stat -c '%n %s %Y %Z' "$f" && cksum <"$f"; done); }
+before_second=$(folder_state)
+"$program" >>"$run/second.log" 2>&1 &
+second=$!
+pids+=("$second")
+answer_box 'starting a second copy'
+for _ in $(seq 100); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$second" 2>/dev/null && fail "the second copy did not end after its box"
+wait "$second"
+rc=$?
+[ "$rc" -eq 1 ] || fail "the second copy ended with status $rc"
+[ "$(folder_state)" = "$before_second" ] || fail "the second copy changed the log folder"
+kill -0 "$prog" 2>/dev/null || fail "the first copy ended when the second started"
+xdotool windowactivate --sync "$main"
+echo "e2e: a second copy showed one box and ended with status 1; the folder is as it was"
 before=$(date +%d%b%Y)
 click_genera_log
 answer_box '"Genera Log"'

@@ -6,7 +6,8 @@
 //
 //   fault_driver LOG_FOLDER JOURNAL FIRST_ID SEED [RECORDS [export-first]]
 //
-// Writes one byte to standard output once started (folder made, log loaded).
+// Writes one byte to standard output once started (folder made and held,
+// log loaded).
 // RECORDS bounds the run (-1: unbounded, the default); 0 only starts and
 // stops. "export-first" exports what was loaded before anything else.
 
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "core/adif_export.h"
+#include "core/log_folder.h"
 #include "core/temp_log.h"
 #include "fault_records.h"
 
@@ -51,7 +53,8 @@ int main(int argc, char** argv) {
     const long records = argc > 5 ? std::atol(argv[5]) : -1;
     const bool exportFirst = argc > 6 && std::string(argv[6]) == "export-first";
 
-    if (const auto message = vadozoz::EnsureLogFolder(location)) Fail(message->text);
+    const auto folder = vadozoz::OpenLogFolder(location);
+    if (folder.status != vadozoz::FolderStatus::Ours) Fail(folder.message ? folder.message->text : "folder not held");
     auto loaded = vadozoz::LoadTempLog(location);
     if (loaded.status == vadozoz::LoadStatus::Failed) Fail(loaded.message.text);
     std::string text = std::move(loaded.text);

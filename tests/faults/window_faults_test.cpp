@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include <sstream>
 
 #include "core/file_faults.h"
+#include "core/folder_lock.h"
 #include "core/log_location.h"
 #include "fault_records.h"
 #include "fixed_clock.h"
@@ -41,10 +43,12 @@ namespace {
 const std::string kTyped(vadozoz::ui::testing::kTypedRecord);
 
 // Every path under `root` with its bytes ("/" for a folder): what "nothing
-// stored changed" compares.
+// stored changed" compares. The lock file a run keeps in the folder holds
+// nothing.
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
     std::map<std::string, std::string> all;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().filename() == LockFileName) continue;
         all[entry.path().string()] = entry.is_directory() ? "/" : ReadBytes(entry.path());
     }
     return all;
@@ -246,6 +250,35 @@ private slots:
         QVERIFY(form_->isVisible());
         QCOMPARE(caption(), QStringLiteral("1 record presenti"));
         QVERIFY(Snapshot(home()) == before);
+    }
+
+    void aSecondCopyShowsOneWarningAndEnds() {
+        fs::create_directory(location_.folder);
+        WriteBytes(tempLog(), faults::RecordLine(1) + "\r\n");
+        // The first copy: another process holding the folder's lock, as a
+        // running Vadozoz does, through the system's own flock tool.
+        QProcess first;
+        // --no-fork: the process that holds the lock is the one killed below.
+        first.start(QStringLiteral("flock"), {QStringLiteral("--no-fork"), QStringLiteral("--nonblock"),
+                                              Q((location_.folder / LockFileName).string()),
+                                              QStringLiteral("sh"), QStringLiteral("-c"),
+                                              QStringLiteral("echo held; exec sleep 60")});
+        if (!first.waitForStarted()) QSKIP("the flock tool (util-linux) cannot be started");
+        QVERIFY(first.waitForReadyRead(10000));
+        const auto before = Snapshot(home());
+        {
+            ModalWatcher watcher;
+            form_ = std::make_unique<Form1>(location_, FormClock{[] { return kUtc; }, [] { return kLocal; }});
+            QVERIFY(!form_->Load());
+            expectOnly(watcher, QMessageBox::Warning,
+                       Q("Il log " + location_.folder.string() + " è già aperto in un'altra finestra di Vadozoz"));
+        }
+        QVERIFY(Snapshot(home()) == before);
+
+        first.kill();
+        first.waitForFinished();
+        open();  // the first copy has ended: this one starts as usual
+        QCOMPARE(caption(), QStringLiteral("1 record presenti"));
     }
 
     void anExportThatFailsAfterMovingTheLogStillEmptiesTheBox() {

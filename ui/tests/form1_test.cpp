@@ -19,6 +19,7 @@
 #include <memory>
 #include <sstream>
 
+#include "core/folder_lock.h"
 #include "core/record_count.h"
 #include "fixed_clock.h"
 #include "modal_watcher.h"
@@ -483,7 +484,9 @@ private slots:
         QCOMPARE(watcher.seen.size(), std::size_t{1});
         QCOMPARE(watcher.seen[0].text, QStringLiteral("Nessun log temporaneo da elaborate"));
         QCOMPARE(watcher.seen[0].icon, QMessageBox::Information);
-        QVERIFY(fs::is_empty(folder()));
+        // Nothing but the lock file the running window holds.
+        QCOMPARE(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1);
+        QVERIFY(fs::exists(folder() / LockFileName));
     }
 
     void generaLogExportsAndEmptiesTheLog() {
