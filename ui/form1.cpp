@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -21,9 +22,22 @@
 #include "leave_prompt.h"
 #include "log_box.h"
 #include "message_box.h"
+#include "quiet_save.h"
 
 namespace vadozoz::ui {
 namespace {
+
+// Marks a handler as running for its whole length, message boxes included.
+class Running {
+public:
+    explicit Running(int& depth) : depth_(depth) { ++depth_; }
+    ~Running() { --depth_; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    int& depth_;
+};
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -134,9 +148,13 @@ void Form1::BuildControls() {
     connect(Control<QPushButton>("Command2"), &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(Control<QPushButton>("Command4"), &QPushButton::clicked, this, &Form1::Command4_Click);
     logBox_ = new LogBox(text4_, log_, [this] { Text4_Change(); });
+    quietSave_ = new QuietSave([this] { return SaveTempLog(location_, log_.GetText()); },
+                               [this] { return handlersRunning_ > 0 || QApplication::activeModalWidget(); },
+                               this);
 }
 
 bool Form1::Load() {
+    const Running running(handlersRunning_);
     FolderOutcome folder = OpenLogFolder(location_);
     if (folder.message) ShowMessage(this, *folder.message);
     if (folder.status == FolderStatus::OpenElsewhere) return false;
@@ -179,6 +197,7 @@ void Form1::PresetDateAndTime() {
 }
 
 void Form1::Command1_Click() {
+    const Running running(handlersRunning_);
     const auto text = [this](const char* name) { return Control<QLineEdit>(name)->text().toStdString(); };
     const auto combo = [this](const char* name) { return Control<QComboBox>(name)->currentText().toStdString(); };
     const QsoEntry entry{text("Text1"), combo("Combo1"), combo("Combo2"), combo("Combo3"),
@@ -189,6 +208,7 @@ void Form1::Command1_Click() {
         return;
     }
     log_.Append(record.line);
+    quietSave_->Cancel();
     // Saved at once, so that a crash or a power cut loses no contact.
     if (const auto saved = SaveTempLog(location_, log_.GetText()); saved.status == SaveStatus::Failed) {
         ShowMessage(this, saved.message);
@@ -196,6 +216,8 @@ void Form1::Command1_Click() {
 }
 
 bool Form1::SaveForLeaving() {
+    const Running running(handlersRunning_);
+    quietSave_->Cancel();
     const SaveOutcome saved = SaveTempLog(location_, log_.GetText());
     if (saved.status == SaveStatus::Failed) return ConfirmLeavingUnsaved(this, saved.message);
     if (saved.status == SaveStatus::Written) ShowMessage(this, saved.message);
@@ -219,6 +241,8 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 void Form1::Command4_Click() {
+    const Running running(handlersRunning_);
+    quietSave_->Cancel();
     const ExportOutcome outcome =
         ExportAdif(location_, log_.GetText(), clock_.local(), LocaleMonthAbbreviations());
     // Emptied before the box: an end of the session while it is open must
@@ -235,6 +259,8 @@ void Form1::Text1_Change() {
 }
 
 void Form1::Text4_Change() {
+    // Outside the handlers only the user changes the log.
+    if (handlersRunning_ == 0) quietSave_->EditMade();
     frame1_->setTitle(Q(CountCaption(log_.RecordCount())));
     QTextCursor end = text4_->textCursor();
     end.movePosition(QTextCursor::End);

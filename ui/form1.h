@@ -18,6 +18,7 @@ class QPushButton;
 namespace vadozoz::ui {
 
 class LogBox;
+class QuietSave;
 
 // Where the window reads the time: UTC for the entry presets, the local date
 // for the export's file name.
@@ -67,6 +68,8 @@ private:
     FormClock clock_;
     LogBuffer log_;
     LogBox* logBox_ = nullptr;
+    QuietSave* quietSave_ = nullptr;
+    int handlersRunning_ = 0;  // the quiet save waits for them
     bool leaving_ = false;
 
     QGroupBox* frame1_ = nullptr;

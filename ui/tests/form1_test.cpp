@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImageReader>
@@ -523,6 +524,92 @@ private slots:
         QCOMPARE(watcher.seen[0].icon, QMessageBox::Warning);
         QCOMPARE(form_->Log().GetText(), std::string("<EOR>"));
         QVERIFY(!fs::exists(folder() / "log_05Dec2014.adi"));
+    }
+
+    // Hand edits reach log.ziz once typing pauses for a second, and not
+    // during a burst of typing.
+    void quietSaveOnceTypingPauses() {
+        open();
+        QPlainTextEdit* box = get<QPlainTextEdit>("Text4");
+        QElapsedTimer sinceKey;
+        for (const char c : std::string("73 de QX1ABC")) {
+            const qint64 gap = sinceKey.isValid() ? sinceKey.elapsed() : 0;
+            QTest::keyClick(box, c);
+            sinceKey.start();
+            // A slow machine may pause longer than the quiet save waits.
+            if (gap < 900) QVERIFY2(!fs::exists(tempLog()), "saved while typing");
+            QTest::qWait(150);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return fs::exists(tempLog()); }, 5000));
+        QVERIFY(sinceKey.elapsed() >= 950);
+        QCOMPARE(ReadBytes(tempLog()), std::string("73 de QX1ABC\r\n"));
+        QCOMPARE(box->textCursor().position(), box->document()->characterCount() - 1);
+    }
+
+    // Only the user's edits start it: the load of a log whose line ends the
+    // load puts in order would otherwise be written back.
+    void quietSaveNotStartedByTheProgram() {
+        fs::create_directories(folder());
+        WriteBytes(tempLog(), "a\nb\n");
+        open();
+        QTest::qWait(1500);
+        QCOMPARE(ReadBytes(tempLog()), std::string("a\nb\n"));
+        // An empty box saves nothing, as "Esci" does.
+        get<QPlainTextEdit>("Text4")->selectAll();
+        QTest::keyClick(get<QPlainTextEdit>("Text4"), Qt::Key_Delete);
+        QTest::qWait(1500);
+        QCOMPARE(ReadBytes(tempLog()), std::string("a\nb\n"));
+    }
+
+    // Genera Log with a quiet save pending: the export takes the records
+    // once, and nothing writes them back as the next log, even with its box
+    // left open past the pause.
+    void exportWithAQuietSavePending() {
+        open();
+        QTest::keyClicks(get<QPlainTextEdit>("Text4"), "<EOR>");
+        ModalWatcher watcher;
+        watcher.HoldOpen(std::chrono::milliseconds(1500),
+                         [&] { QVERIFY2(!fs::exists(tempLog()), "log.ziz written under the box"); });
+        click("Command4");
+        QCOMPARE(watcher.seen.size(), std::size_t{1});
+        QTest::qWait(1500);
+        QVERIFY(!fs::exists(tempLog()));
+        QCOMPARE(ReadBytes(folder() / "log_05Dec2014.adi"), std::string("<EOR>\r\n"));
+        QCOMPARE(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 2);  // and the lock
+    }
+
+    // A quiet save due while a handler's box is open waits for the box.
+    void quietSaveWaitsForAMessageBox() {
+        open();
+        QTest::keyClicks(get<QPlainTextEdit>("Text4"), "note");
+        ModalWatcher watcher;
+        watcher.HoldOpen(std::chrono::milliseconds(1500),
+                         [&] { QVERIFY2(!fs::exists(tempLog()), "saved under a message box"); });
+        click("Command1");  // no call sign: refused
+        QCOMPARE(watcher.seen.size(), std::size_t{1});
+        QVERIFY(QTest::qWaitFor([&] { return fs::exists(tempLog()); }, 5000));
+        QCOMPARE(ReadBytes(tempLog()), std::string("note\r\n"));
+    }
+
+    // A failed quiet save shows nothing while the user types; leaving then
+    // reports it and asks.
+    void failedQuietSaveShowsNoBox() {
+        WriteBytes(folder(), "a file where the log folder goes");
+        {
+            ModalWatcher startUp;
+            open();
+        }
+        {
+            ModalWatcher quiet;
+            QTest::keyClicks(get<QPlainTextEdit>("Text4"), "a contact");
+            QTest::qWait(1500);
+            QCOMPARE(quiet.seen.size(), std::size_t{0});
+        }
+        ModalWatcher leaving(Qt::Key_Escape);
+        click("Command2");
+        QCOMPARE(leaving.seen.size(), std::size_t{1});
+        QVERIFY(leaving.seen[0].text.endsWith("Chiudere comunque? I contatti non salvati andranno persi."));
+        QVERIFY(form_->isVisible());
     }
 
     void logBoxEditsFollowTheCount() {

@@ -21,6 +21,12 @@ void ModalWatcher::Poll() {
     for (const QAbstractButton* b : box->buttons()) texts << b->text();
     seen.push_back({box->icon(), box->windowTitle(), box->text(), static_cast<int>(texts.size()), texts,
                     textOf(box->defaultButton()), textOf(box->escapeButton())});
+    if (hold_.count() > 0) {
+        busy_ = true;
+        QTest::qWait(static_cast<int>(hold_.count()));
+        if (whileOpen_) whileOpen_();
+        busy_ = false;
+    }
     if (answer_) {
         busy_ = true;
         if (!QTest::qWaitForWindowActive(box)) qWarning("message box not active");

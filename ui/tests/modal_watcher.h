@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QTimer>
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,10 +28,19 @@ public:
     explicit ModalWatcher(std::optional<QKeyCombination> answer = std::nullopt);
     std::vector<SeenMessage> seen;
 
+    // Keeps each box open for `hold`, events running, then calls `whileOpen`
+    // before answering it: for what must not happen under a box.
+    void HoldOpen(std::chrono::milliseconds hold, std::function<void()> whileOpen) {
+        hold_ = hold;
+        whileOpen_ = std::move(whileOpen);
+    }
+
 private:
     void Poll();
     std::optional<QKeyCombination> answer_;
     bool busy_ = false;  // answering: the timer fires again meanwhile
+    std::chrono::milliseconds hold_{0};
+    std::function<void()> whileOpen_;
     QTimer timer_;
 };
 
