@@ -2,6 +2,7 @@
 # The README's commands. Each one installs what is missing first.
 BUILD      := build
 TEST_BUILD := build-test
+WINDOWS_BUILD := build-windows
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: run test bench
@@ -18,6 +19,18 @@ test:
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	rm -f $(TEST_BUILD)/ctest-results.xml
 	cd $(TEST_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml; \
+	  status=$$?; $(CURDIR)/scripts/skipped-tests ctest-results.xml; exit $$status
+
+# The core and its tests cross-built for Windows with mingw-w64 and run under
+# Wine (the window needs Qt for Windows, which cannot be installed here).
+.PHONY: test-windows
+test-windows:
+	@scripts/install-deps windows
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Debug -DVADOZOZ_WINDOW=OFF -DVADOZOZ_GTEST_SOURCE=/usr/src/googletest
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	rm -f $(WINDOWS_BUILD)/ctest-results.xml
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml; \
 	  status=$$?; $(CURDIR)/scripts/skipped-tests ctest-results.xml; exit $$status
 
 bench:

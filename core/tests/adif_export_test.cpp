@@ -2,7 +2,9 @@
 #include "core/adif_export.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/mount.h>
+#endif
 
 #include <cstring>
 
@@ -129,6 +131,7 @@ TEST(ExportFaults, LogFolderIsAFile) {
     EXPECT_EQ(ReadBytes(location.folder), "x");
 }
 
+#ifndef _WIN32  // a small disk of its own is a mount namespace's tmpfs
 TEST(ExportFaults, FullDiskExportsWhatIsSavedAndRefusesWhatIsNot) {
     testing::TempFolder root;
     const auto location = LogLocation::At(root.path() / "adif");
@@ -158,6 +161,7 @@ TEST(ExportFaults, FullDiskExportsWhatIsSavedAndRefusesWhatIsNot) {
     EXPECT_EQ(ReadBytes(retry.file), second + "\r\n");
     umount(location.folder.c_str());
 }
+#endif
 
 }  // namespace
 }  // namespace vadozoz

@@ -35,14 +35,23 @@ TEST(LocaleMonthAbbreviations, CLocale) {
     EXPECT_EQ(LocaleMonthAbbreviations(), kEnglish);
 }
 
+// The C library's time zone, by TZ; nullptr for the system's own.
+void SetTimeZone(const char* zone) {
+#ifdef _WIN32
+    _putenv_s("TZ", zone ? zone : "");
+    _tzset();
+#else
+    zone ? setenv("TZ", zone, 1) : unsetenv("TZ");
+    tzset();
+#endif
+}
+
 TEST(Clock, UtcIsNotTheLocalTime) {
     // A zone two hours east of UTC, with no summer time.
-    setenv("TZ", "XYZ-02", 1);
-    tzset();
+    SetTimeZone("XYZ-02");
     const ClockReading utc = UtcNow();
     const ClockReading local = LocalNow();
-    unsetenv("TZ");
-    tzset();
+    SetTimeZone(nullptr);
     const int utcMinutes = utc.hour * 60 + utc.minute;
     const int localMinutes = local.hour * 60 + local.minute;
     // Allow the minute to turn between the two readings.

@@ -2,11 +2,19 @@
 #include "core/file_io.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <sys/mount.h>
 #include <sys/stat.h>
+#endif
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "temp_folder.h"
 
@@ -17,21 +25,31 @@ namespace fs = std::filesystem;
 using vadozoz::testing::ReadBytes;
 using vadozoz::testing::WriteBytes;
 
-ino_t Inode(const fs::path& p) {
+// The identity of the file a name stands for; another once the name is given to a new file.
+std::uint64_t FileId(const fs::path& p) {
+#ifdef _WIN32
+    const HANDLE h = ::CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = h != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(h, &info);
+    if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
+    return known ? (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow : 0;
+#else
     struct stat st {};
-    stat(p.c_str(), &st);
-    return st.st_ino;
+    return stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+#endif
 }
 
 TEST(WriteFileAtomically, RewritesOnlyWhatChanged) {
     vadozoz::testing::TempFolder folder;
     const fs::path file = folder.path() / "log.ziz";
     ASSERT_FALSE(WriteFileAtomically(file, "one\r\n"));
-    const ino_t first = Inode(file);
+    const std::uint64_t first = FileId(file);
+    ASSERT_NE(first, 0u);
     ASSERT_FALSE(WriteFileAtomically(file, "one\r\n"));
-    EXPECT_EQ(Inode(file), first);  // the same bytes: left as it was
+    EXPECT_EQ(FileId(file), first);  // the same bytes: left as it was
     ASSERT_FALSE(WriteFileAtomically(file, "one\r\ntwo\r\n"));
-    EXPECT_NE(Inode(file), first);  // replaced by a new file, never written in place
+    EXPECT_NE(FileId(file), first);  // replaced by a new file, never written in place
     EXPECT_EQ(ReadBytes(file), "one\r\ntwo\r\n");
     ASSERT_FALSE(WriteFileAtomically(file, "two\r\none\r\n"));  // same size, other bytes
     EXPECT_EQ(ReadBytes(file), "two\r\none\r\n");
@@ -46,11 +64,13 @@ TEST(NewName, NeitherACopyNorARenameEverOverwrites) {
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 % 251);
     WriteBytes(from, bytes);
 
-    const std::pair<const char*, std::function<void()>> obstacles[] = {
+    const std::vector<std::pair<const char*, std::function<void()>>> obstacles = {
         {"an earlier export", [&] { WriteBytes(to, "an earlier export"); }},
         {"a folder", [&] { fs::create_directory(to); }},
+#ifndef _WIN32  // POSIX file kinds
         {"a FIFO", [&] { ::mkfifo(to.c_str(), 0644); }},
         {"a link to nothing", [&] { fs::create_symlink("gone", to); }},
+#endif
     };
     for (const auto& [what, make] : obstacles) {
         SCOPED_TRACE(what);
@@ -76,6 +96,7 @@ TEST(NewName, NeitherACopyNorARenameEverOverwrites) {
     EXPECT_FALSE(fs::exists(from));
 }
 
+#ifndef _WIN32  // a small disk of its own is a mount namespace's tmpfs
 TEST(CopyToNewFile, FullDiskLeavesNothingBehind) {
     vadozoz::testing::TempFolder root;
     const fs::path disk = root.path() / "disk";
@@ -88,6 +109,7 @@ TEST(CopyToNewFile, FullDiskLeavesNothingBehind) {
     EXPECT_EQ(ReadBytes(disk / "log.ziz"), bytes);
     umount(disk.c_str());
 }
+#endif
 
 }  // namespace
 }  // namespace vadozoz::fileio

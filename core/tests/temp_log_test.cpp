@@ -2,14 +2,20 @@
 #include "core/temp_log.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <sys/mount.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <random>
 
+#include "core/file_io.h"
 #include "temp_folder.h"
 
 namespace vadozoz {
@@ -65,48 +71,70 @@ struct RoundTrip {
     std::string loaded;
 };
 
+void PrintTo(const RoundTrip& r, std::ostream* os) { *os << r.what; }
+
 class SaveThenLoad : public TempLogTest, public ::testing::WithParamInterface<RoundTrip> {};
 
 TEST_P(SaveThenLoad, GivesTheText) {
     ASSERT_EQ(SaveTempLog(location, GetParam().text).status, SaveStatus::Written);
+    const std::string saved = ReadBytes(location.TempLog());
+#ifndef _WIN32  // Windows writes its ANSI code page: see the code page tests
+    EXPECT_EQ(saved, GetParam().text + "\r\n");
+#endif
     const auto loaded = LoadTempLog(location);
     EXPECT_EQ(loaded.status, LoadStatus::Loaded);
     EXPECT_EQ(loaded.text, GetParam().loaded);
-    // A load leaves the file as it is.
-    EXPECT_EQ(ReadBytes(location.TempLog()), GetParam().text + "\r\n");
+    EXPECT_EQ(ReadBytes(location.TempLog()), saved);  // a load leaves the file as it is
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, SaveThenLoad,
-    ::testing::Values(
-        RoundTrip{"records", "<CALL:2>QX<EOR>\r\n<CALL:2>QY<EOR>\r\n", "<CALL:2>QX<EOR>\r\n<CALL:2>QY<EOR>\r\n"},
-        RoundTrip{"blank lines are kept", "A\r\n\r\n\r\n\r\nB\r\n\r\n", "A\r\n\r\n\r\n\r\nB\r\n\r\n"},
-        RoundTrip{"leading blank line", "\r\nA\r\n", "\r\nA\r\n"},
-        RoundTrip{"only a line end", "\r\n", "\r\n"},
-        RoundTrip{"only blank lines", "\r\n\r\n\r\n", "\r\n\r\n\r\n"},
-        RoundTrip{"last line without line end", "A\r\nB", "A\r\nB\r\n"},
-        RoundTrip{"lone CR ends a line", "A\rB\r\n", "A\r\nB\r\n"},
-        RoundTrip{"lone LF ends a line", "A\nB\n", "A\r\nB\r\n"},
-        RoundTrip{"LF CR is two line ends", "A\n\rB\r\n", "A\r\n\r\nB\r\n"},
-        RoundTrip{"non-ASCII text", "caffè 73 € ✓\r\n", "caffè 73 € ✓\r\n"},
-        RoundTrip{"NUL bytes", std::string("a\0b\r\n", 5), std::string("a\0b\r\n", 5)}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+const RoundTrip kRoundTrips[] = {
+    {"records", "<CALL:2>QX<EOR>\r\n<CALL:2>QY<EOR>\r\n", "<CALL:2>QX<EOR>\r\n<CALL:2>QY<EOR>\r\n"},
+    {"blank lines are kept", "A\r\n\r\n\r\n\r\nB\r\n\r\n", "A\r\n\r\n\r\n\r\nB\r\n\r\n"},
+    {"leading blank line", "\r\nA\r\n", "\r\nA\r\n"},
+    {"only a line end", "\r\n", "\r\n"},
+    {"only blank lines", "\r\n\r\n\r\n", "\r\n\r\n\r\n"},
+    {"last line without line end", "A\r\nB", "A\r\nB\r\n"},
+    {"lone CR ends a line", "A\rB\r\n", "A\r\nB\r\n"},
+    {"lone LF ends a line", "A\nB\n", "A\r\nB\r\n"},
+    {"LF CR is two line ends", "A\n\rB\r\n", "A\r\n\r\nB\r\n"},
+    {"non-ASCII text", "caffè 73 €\r\n", "caffè 73 €\r\n"},
+#ifndef _WIN32  // Windows-1252, the code page of the Windows run, has no ✓: refused there
+    {"beyond Windows-1252", "73 ✓\r\n", "73 ✓\r\n"},
+#endif
+    {"NUL bytes", std::string("a\0b\r\n", 5), std::string("a\0b\r\n", 5)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, SaveThenLoad, ::testing::ValuesIn(kRoundTrips),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+#ifdef _WIN32
+constexpr bool kOnWindows = true;
+#else
+constexpr bool kOnWindows = false;
+#endif
 
 struct LoadCase {
     std::string file;
-    std::string text;
+    std::string text;       // as Linux reads it
+    std::string onWindows;  // as Windows reads it in Windows-1252, where that differs
 };
 
 class LoadFile : public TempLogTest, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(LoadFile, GivesTheNormalForm) {
+#ifdef _WIN32
+    if (::GetACP() != 1252) GTEST_SKIP() << "the cases are Windows-1252 bytes; the system's code page is " << ::GetACP();
+#endif
     WriteBytes(location.TempLog(), GetParam().file);
     const auto loaded = LoadTempLog(location);
     EXPECT_EQ(loaded.status, LoadStatus::Loaded);
-    EXPECT_EQ(loaded.text, GetParam().text);
+    EXPECT_EQ(loaded.text, kOnWindows && !GetParam().onWindows.empty() ? GetParam().onWindows : GetParam().text);
     EXPECT_EQ(ReadBytes(location.TempLog()), GetParam().file);
 }
 
+// Linux reads UTF-8, else Windows-1252 for each byte that is not UTF-8;
+// Windows reads its ANSI code page (Windows-1252 in the test run) whatever
+// the bytes are.
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadFile,
     ::testing::Values(LoadCase{"", ""}, LoadCase{"A", "A\r\n"}, LoadCase{"A\r\n", "A\r\n"},
@@ -115,18 +143,21 @@ INSTANTIATE_TEST_SUITE_P(
                       // Not UTF-8: read as Windows-1252, nothing lost.
                       LoadCase{"caff\xe8\r\n", "caffè\r\n"}, LoadCase{"\x80\x81\x9f\xff", "€\xc2\x81Ÿÿ\r\n"},
                       LoadCase{"\xc3", "Ã\r\n"}, LoadCase{"\xed\xa0\x80", "í\xc2\xa0€\r\n"},
+                      // Valid UTF-8, which Windows-1252 text can be as well.
+                      LoadCase{"\xc3\xa9", "é\r\n", "Ã©\r\n"},
                       // One stray byte is read on its own; the UTF-8 around it stays.
-                      LoadCase{"Citt\xc3\xa0\r\ncaff\xe8\r\n", "Città\r\ncaffè\r\n"},
-                      LoadCase{"\xe8\xc3\xa0\xe2\x82\xac\xe2\x82", "èà€â‚\r\n"},
-                      LoadCase{"\xf0\x9f\x93\xbb \xf0\x9f\x93 \xc3\xa8", "📻 ðŸ“ è\r\n"},
+                      LoadCase{"Citt\xc3\xa0\r\ncaff\xe8\r\n", "Città\r\ncaffè\r\n", "CittÃ\xc2\xa0\r\ncaffè\r\n"},
+                      LoadCase{"\xe8\xc3\xa0\xe2\x82\xac\xe2\x82", "èà€â‚\r\n", "èÃ\xc2\xa0â‚¬â‚\r\n"},
+                      LoadCase{"\xf0\x9f\x93\xbb \xf0\x9f\x93 \xc3\xa8", "📻 ðŸ“ è\r\n", "ðŸ“» ðŸ“ Ã¨\r\n"},
                       LoadCase{"\xc0\xaf\xf4\x90\x80\x80", "À¯ô\xc2\x90€€\r\n"}));
 
+// Windows reads the mark as the Windows-1252 text "ï»¿"; the bytes come back all the same.
 TEST_F(TempLogTest, AByteOrderMarkIsKeptThroughLoadAndSave) {
     const std::string file = "\xef\xbb\xbf<CALL:2>QX<EOR>\r\nnota: Citt\xc3\xa0\r\n\r\n";
     WriteBytes(location.TempLog(), file);
     const auto loaded = LoadTempLog(location);
     ASSERT_EQ(loaded.status, LoadStatus::Loaded);
-    EXPECT_TRUE(loaded.text.starts_with("\xef\xbb\xbf<CALL:2>"));
+    EXPECT_TRUE(loaded.text.starts_with(kOnWindows ? "ï»¿<CALL:2>" : "\xef\xbb\xbf<CALL:2>"));
     fs::remove(location.TempLog());
     ASSERT_EQ(SaveTempLog(location, loaded.text).status, SaveStatus::Written);
     EXPECT_EQ(ReadBytes(location.TempLog()), file);
@@ -145,12 +176,38 @@ TEST_F(TempLogTest, PublishedAdifTestFileRoundTripsByteForByte) {
 }
 
 TEST_F(TempLogTest, TextTheCodePageCannotHoldIsRefusedNotMangled) {
-    WriteBytes(location.TempLog(), "older\r\n");
-    const auto outcome = SaveTempLog(location, "bad \xff byte");
-    EXPECT_EQ(outcome.status, SaveStatus::Failed);
-    EXPECT_TRUE(outcome.message.text.starts_with("Impossibile salvare il log temporaneo "));
-    EXPECT_EQ(ReadBytes(location.TempLog()), "older\r\n");
+    std::vector<std::string> refused = {"bad \xff byte\r\n"};  // not UTF-8
+#ifdef _WIN32
+    refused.push_back("73 ✓\r\n");  // not in Windows-1252, the code page of the test run
+#endif
+    for (const auto& text : refused) {
+        WriteBytes(location.TempLog(), "older\r\n");
+        const auto outcome = SaveTempLog(location, text);
+        EXPECT_EQ(outcome.status, SaveStatus::Failed) << text;
+        EXPECT_EQ(outcome.message.text,
+                  "Impossibile salvare il log temporaneo " + location.shownTempLog +
+                      ": il testo contiene caratteri che la codifica del sistema non può rappresentare");
+        EXPECT_EQ(ReadBytes(location.TempLog()), "older\r\n") << text;
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"log.ziz"});
+    }
 }
+
+// The reason after ": " is the system's own text for its error: an errno on
+// POSIX, a Windows error code on Windows.
+struct FaultReasons {
+    std::error_code folderIsAFile;    // creating the folder where a file is
+    std::error_code saveIntoAFile;    // saving into that file as if a folder
+    std::error_code noParentFolder;   // creating the folder in a missing one
+};
+#ifdef _WIN32
+const FaultReasons kReasons{std::make_error_code(std::errc::not_a_directory),
+                            {ERROR_PATH_NOT_FOUND, std::system_category()},
+                            std::make_error_code(std::errc::no_such_file_or_directory)};
+#else
+const FaultReasons kReasons{std::make_error_code(std::errc::not_a_directory),
+                            std::make_error_code(std::errc::not_a_directory),
+                            std::make_error_code(std::errc::no_such_file_or_directory)};
+#endif
 
 TEST(TempLogFaults, FileWhereTheFolderShouldBe) {
     testing::TempFolder root;
@@ -161,12 +218,12 @@ TEST(TempLogFaults, FileWhereTheFolderShouldBe) {
     ASSERT_TRUE(message);
     EXPECT_EQ(message->kind, MessageKind::Warning);
     EXPECT_EQ(message->text, "Impossibile creare la cartella " + location.folder.string() +
-                                 ": " + std::strerror(ENOTDIR));
+                                 ": " + fileio::Reason(kReasons.folderIsAFile));
     const auto saved = SaveTempLog(location, "<EOR>\r\n");
     EXPECT_EQ(saved.status, SaveStatus::Failed);
     EXPECT_EQ(saved.message.text, "Impossibile salvare il log temporaneo " +
                                       (location.folder / "log.ziz").string() + ": " +
-                                      std::strerror(ENOTDIR));
+                                      fileio::Reason(kReasons.saveIntoAFile));
     EXPECT_EQ(LoadTempLog(location).status, LoadStatus::NoTempLog);
     EXPECT_EQ(ReadBytes(location.folder), "not a folder");
 }
@@ -177,7 +234,7 @@ TEST(TempLogFaults, FolderThatCannotBeCreated) {
     const auto message = EnsureLogFolder(location);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->text, "Impossibile creare la cartella " + location.folder.string() +
-                                 ": " + std::strerror(ENOENT));
+                                 ": " + fileio::Reason(kReasons.noParentFolder));
 }
 
 TEST_F(TempLogTest, FolderWhereTheTempLogShouldBe) {
@@ -191,6 +248,7 @@ TEST_F(TempLogTest, FolderWhereTheTempLogShouldBe) {
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"log.ziz"});
 }
 
+#ifndef _WIN32  // kills with fork and SIGKILL, and a mount namespace's tmpfs
 // A small tmpfs in a mount namespace of this test process alone.
 class FullDisk : public ::testing::Test {
 protected:
@@ -249,6 +307,7 @@ TEST(TempLogCrash, KilledSavesLeaveOneWholeVersion) {
         ASSERT_TRUE(whole) << "round " << round << ": a cut or mixed log.ziz";
     }
 }
+#endif
 
 }  // namespace
 }  // namespace vadozoz
