@@ -3,15 +3,9 @@
 
 #include <cstdint>
 
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#endif
-
 namespace vadozoz {
 namespace {
 
-#ifndef _WIN32
 void AppendUtf8(std::string& out, std::uint32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -25,18 +19,6 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
     }
 }
 
-#else
-std::wstring Widen(UINT codePage, std::string_view s, DWORD flags) {
-    if (s.empty()) return {};
-    const int n = ::MultiByteToWideChar(codePage, flags, s.data(), static_cast<int>(s.size()),
-                                        nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(n), L'\0');
-    ::MultiByteToWideChar(codePage, flags, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
-}
-#endif
-
-#ifndef _WIN32
 // Windows-1252 0x80..0x9F; the five unassigned bytes keep their C1 code
 // points, as Windows itself maps them.
 constexpr std::uint16_t kCp1252High[32] = {
@@ -45,7 +27,6 @@ constexpr std::uint16_t kCp1252High[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
-#endif
 
 }  // namespace
 
@@ -95,17 +76,8 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
-std::string DecodeLogBytes(std::string bytes) {
+std::string DecodeUtf8OrWindows1252(std::string bytes) {
     if (IsValidUtf8(bytes)) return bytes;
-#ifdef _WIN32
-    const std::wstring wide = Widen(CP_ACP, bytes, 0);
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                        nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n,
-                          nullptr, nullptr);
-    return out;
-#else
     // One stray byte must not turn the rest of the log into mojibake: every
     // valid sequence stays as it is, and only each byte that starts none is
     // read as Windows-1252.
@@ -127,26 +99,16 @@ std::string DecodeLogBytes(std::string bytes) {
         }
     }
     return out;
-#endif
 }
 
+// Windows reads and writes the system's code page: text_encoding_windows.cpp.
+#ifndef _WIN32
+std::string DecodeLogBytes(std::string bytes) { return DecodeUtf8OrWindows1252(std::move(bytes)); }
+
 std::optional<std::string> EncodeForSystem(std::string utf8) {
-#ifdef _WIN32
-    const std::wstring wide = Widen(CP_UTF8, utf8, MB_ERR_INVALID_CHARS);
-    if (wide.empty()) return std::string{};
-    BOOL lossy = FALSE;
-    const int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
-                                        static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                        &lossy);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
-                          out.data(), n, nullptr, &lossy);
-    if (lossy) return std::nullopt;
-    return out;
-#else
     if (!IsValidUtf8(utf8)) return std::nullopt;
     return utf8;
-#endif
 }
+#endif
 
 }  // namespace vadozoz

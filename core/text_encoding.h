@@ -7,17 +7,30 @@
 
 namespace vadozoz {
 
-// The bytes of a log file as UTF-8: valid UTF-8 stays as it is; anything else
-// was written by an older Windows program and is read as Windows-1252 (the
-// ANSI code page on Windows), so that no character is lost. Elsewhere than on
-// Windows that is done one byte at a time, for each byte that starts no valid
-// sequence: the UTF-8 around a stray byte is kept.
+// The bytes of a log file as UTF-8. Elsewhere than on Windows: valid UTF-8
+// stays as it is; anything else was written by an older Windows program and
+// is read as Windows-1252, so that no character is lost, one byte at a time,
+// for each byte that starts no valid sequence: the UTF-8 around a stray byte
+// is kept. On Windows: the system's ANSI code page, the one EncodeForSystem
+// writes.
 std::string DecodeLogBytes(std::string bytes);
 
-// UTF-8 text in the system's code page for writing, or nothing when a
-// character cannot be held by it (it must never become "?").
+// UTF-8 text in the system's code page for writing (UTF-8 itself elsewhere
+// than on Windows), or nothing when a character cannot be held by it (it must
+// never become "?").
 std::optional<std::string> EncodeForSystem(std::string utf8);
 
 bool IsValidUtf8(std::string_view bytes);
+
+// The reading of DecodeLogBytes elsewhere than on Windows: UTF-8, and each
+// byte that starts no valid sequence as its Windows-1252 character.
+std::string DecodeUtf8OrWindows1252(std::string bytes);
+
+#ifdef _WIN32
+// Windows writes and reads the log in the system's ANSI code page (GetACP);
+// these take the code page, so that every one of them can be tried.
+std::optional<std::string> EncodeForCodePage(std::string utf8, unsigned codePage);
+std::string DecodeCodePage(std::string bytes, unsigned codePage);
+#endif
 
 }  // namespace vadozoz
