@@ -66,6 +66,8 @@ std::error_code NotOrdinaryFile() {
     return {1, category};
 }
 
+#ifndef _WIN32  // Windows asks the system for UTF-8 text: file_io_windows.cpp
 std::string Reason(const std::error_code& error) { return error.message(); }
+#endif
 
 }  // namespace vadozoz::fileio

@@ -4,6 +4,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -186,5 +187,29 @@ std::error_code RemoveName(const fs::path& path) {
 
 // Renames are made with MOVEFILE_WRITE_THROUGH: nothing is left to flush.
 std::error_code FlushFolder(const fs::path&) { return {}; }
+
+std::string Reason(const std::error_code& error) {
+    // The C++ library asks Windows for the text in the ANSI code page; the
+    // program's messages are UTF-8, and an Italian or French text has accents.
+    if (error.category() != std::system_category()) return error.message();
+    wchar_t* text = nullptr;
+    const DWORD n = ::FormatMessageW(
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(error.value()), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (n == 0) return error.message();
+    std::wstring_view wide(text, n);
+    // "Access is denied.\r\n" reads "...: Access is denied" after our colon.
+    while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' ')) {
+        wide.remove_suffix(1);
+    }
+    if (wide.ends_with(L'.')) wide.remove_suffix(1);
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
+                          nullptr, nullptr);
+    ::LocalFree(text);
+    return utf8.empty() ? error.message() : utf8;
+}
 
 }  // namespace vadozoz::fileio
