@@ -38,6 +38,8 @@ struct Scenario {
     std::string text;  // the log in the window
 };
 
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.what; }
+
 class Folder {
 public:
     explicit Folder(const Scenario& s) : scenario_(s) {
@@ -208,18 +210,23 @@ TEST_P(EachStepFails, LeavesAToldStateAndARetryMakesOneExport) {
     fileio::ClearStepFaults();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SavesAndExports, EachStepFails,
-    ::testing::Values(Scenario{"save over log.ziz", false, Kind::Plain, true, kNew},
-                      Scenario{"first save", false, Kind::Plain, false, kNew},
-                      Scenario{"save of the log already there", false, Kind::Plain, true, kOld},
-                      Scenario{"save through a link", false, Kind::Linked, true, kNew},
-                      Scenario{"export", true, Kind::Plain, true, kNew},
-                      Scenario{"export of the log already saved", true, Kind::Plain, true, kOld},
-                      Scenario{"export through a link", true, Kind::Linked, true, kNew},
-                      Scenario{"export of a log.ziz with a second name", true, Kind::SecondName, true, kOld}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+const Scenario kScenarios[] = {
+    {"save over log.ziz", false, Kind::Plain, true, kNew},
+    {"first save", false, Kind::Plain, false, kNew},
+    {"save of the log already there", false, Kind::Plain, true, kOld},
+    {"export", true, Kind::Plain, true, kNew},
+    {"export of the log already saved", true, Kind::Plain, true, kOld},
+    {"export of a log.ziz with a second name", true, Kind::SecondName, true, kOld},
+#ifndef _WIN32  // the C++ library of the Windows build makes no symbolic links
+    {"save through a link", false, Kind::Linked, true, kNew},
+    {"export through a link", true, Kind::Linked, true, kNew},
+#endif
+};
 
+INSTANTIATE_TEST_SUITE_P(SavesAndExports, EachStepFails, ::testing::ValuesIn(kScenarios),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+#ifndef _WIN32  // a linked log.ziz: no symbolic links in the Windows build
 TEST(ExportFaults, ACopyThatCannotBeTakenBackIsNamed) {
     // The link cannot be deleted, and then neither can the copy: the records
     // are in two files, and the message says which.
@@ -235,6 +242,7 @@ TEST(ExportFaults, ACopyThatCannotBeTakenBackIsNamed) {
         << outcome.message.text;
     EXPECT_TRUE(fs::is_symlink(f.location.TempLog()));
 }
+#endif
 
 }  // namespace
 }  // namespace vadozoz

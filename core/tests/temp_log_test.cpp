@@ -116,7 +116,7 @@ constexpr bool kOnWindows = false;
 struct LoadCase {
     std::string file;
     std::string text;       // as Linux reads it
-    std::string onWindows;  // as Windows reads it in Windows-1252, where that differs
+    std::string onWindows{};  // as Windows reads it in Windows-1252, where that differs
 };
 
 class LoadFile : public TempLogTest, public ::testing::WithParamInterface<LoadCase> {};
