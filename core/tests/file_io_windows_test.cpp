@@ -101,6 +101,27 @@ TEST_F(HeldTempLog, ExportFailsAndKeepsTheLog) {
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"log.ziz"});
 }
 
+// The read-only attribute (set in the file's properties) keeps log.ziz as it
+// is, even for a save of the same bytes; without it the save goes through.
+TEST(ReadOnlyTempLog, IsNeverReplaced) {
+    testing::TempFolder root;
+    const auto location = LogLocation::At(root.path() / "adif");
+    ASSERT_FALSE(EnsureLogFolder(location));
+    WriteBytes(location.TempLog(), "older\r\n");
+    ASSERT_TRUE(::SetFileAttributesW(location.TempLog().c_str(), FILE_ATTRIBUTE_READONLY));
+    for (const char* text : {"<EOR>\r\n", "older"}) {
+        const auto outcome = SaveTempLog(location, text);
+        EXPECT_EQ(outcome.status, SaveStatus::Failed) << text;
+        EXPECT_EQ(outcome.message.text, "Impossibile salvare il log temporaneo " + location.shownTempLog + ": " +
+                                            fileio::Reason({ERROR_ACCESS_DENIED, std::system_category()}));
+        EXPECT_EQ(ReadBytes(location.TempLog()), "older\r\n");
+        EXPECT_NE(::GetFileAttributesW(location.TempLog().c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    }
+    ::SetFileAttributesW(location.TempLog().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(SaveTempLog(location, "<EOR>\r\n").status, SaveStatus::Written);
+    EXPECT_EQ(ReadBytes(location.TempLog()), "<EOR>\r\n\r\n");
+}
+
 // Windows' text for an error, in the user's language, as UTF-8 and ready to
 // follow ": ". The ctest run under a French locale checks accented text.
 TEST(Reason, IsTheSystemsTextInUtf8) {
