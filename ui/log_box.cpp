@@ -6,6 +6,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace vadozoz::ui {
 namespace {
@@ -31,21 +34,12 @@ protected:
 
 }  // namespace
 
-std::string LogTextOf(const QString& boxText) {
-    QString text = boxText;
-    text.replace(QChar::LineFeed, QChar::ParagraphSeparator);
-    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    return text.toStdString();
-}
-
-QString BoxTextOf(std::string_view logText) {
-    QString text = QString::fromUtf8(logText.data(), static_cast<qsizetype>(logText.size()));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
-}
-
 LogBox::LogBox(QPlainTextEdit* box, LogBuffer& buffer, std::function<void()> onChange)
-    : QObject(box), box_(box), buffer_(buffer), onChange_(std::move(onChange)) {
+    : QObject(box),
+      box_(box),
+      buffer_(buffer),
+      onChange_(std::move(onChange)),
+      wordWrap_(box->wordWrapMode()) {
     box_->installEventFilter(new PlainEnter(this));
     buffer_.SetListener([this](const LogChange& change) {
         if (!editing_) MirrorIntoBox(change);
@@ -56,46 +50,109 @@ LogBox::LogBox(QPlainTextEdit* box, LogBuffer& buffer, std::function<void()> onC
 
 void LogBox::MirrorIntoBox(const LogChange& change) {
     mirroring_ = true;
-    const std::string& text = buffer_.GetText();
-    const bool appended = change.removed == 0 && change.offset + change.inserted == text.size();
-    if (text.empty()) {
-        box_->clear();
-    } else if (appended && change.offset > 0) {
-        // One record at the end: no reset of the whole box.
+    const std::string_view text = buffer_.GetText();
+    const std::string_view added = text.substr(std::min(change.offset, text.size()));
+    // The added text must begin a character of its own: neither the LF of
+    // a CR LF nor the rest of a UTF-8 sequence.
+    const bool appended = change.removed == 0 && change.offset > 0 && added.size() == change.inserted &&
+                          !added.empty() && added.front() != '\n' &&
+                          (static_cast<unsigned char>(added.front()) & 0xC0) != 0x80;
+    if (appended) {
+        // Records at the end: no reset of the whole box.
+        const std::size_t last = lines_.Count() - 1;
+        lines_.Replace(last, 1, LinesOf(text.substr(lines_.StartOf(last))));
+        FollowLongWords();
         QTextCursor end(box_->document());
         end.movePosition(QTextCursor::End);
-        end.insertText(BoxTextOf(std::string_view(text).substr(change.offset)));
+        end.insertText(BoxTextOf(added));
     } else {
-        box_->setPlainText(BoxTextOf(text));
+        lines_.Reset(LinesOf(text));
+        FollowLongWords();
+        if (text.empty()) {
+            box_->clear();
+        } else {
+            box_->setPlainText(BoxTextOf(text));
+        }
     }
     mirroring_ = false;
 }
 
-// `removed` is not needed: the text after the edit tells where it ended.
+// `removed` is not needed: the text after the edit tells where it ended,
+// since what follows an edit is the same before and after it. (Qt may also
+// count the document's last paragraph end in both `removed` and `added`.)
 void LogBox::TakeUserEdit(int position, int /*removed*/, int added) {
     if (mirroring_) return;
     QTextDocument* doc = box_->document();
     const int length = doc->characterCount() - 1;  // without the final paragraph end
-    editing_ = true;
-    if (!buffer_.IsAscii() || position + added > length) {
-        // Rare (text beyond ASCII, or Qt reporting past the end): take it whole.
-        buffer_.SetText(LogTextOf(doc->toRawText()));
-    } else {
-        // With ASCII text a box position p is log byte p + (line ends before p),
-        // since each line end is one character in the box and two bytes (CR LF)
-        // in the log. What follows the edit is the same before and after it.
-        const auto lineEndsBefore = [doc](int p) { return doc->findBlock(p).blockNumber(); };
-        const int end = position + added;
-        const std::size_t start = static_cast<std::size_t>(position + lineEndsBefore(position));
-        const int lineEndsAfter = doc->blockCount() - 1 - lineEndsBefore(end);
-        const std::size_t tail = static_cast<std::size_t>(length - end + lineEndsAfter);
-        const std::size_t oldEnd = buffer_.GetText().size() - tail;
-        QTextCursor span(doc);
-        span.setPosition(position);
-        span.setPosition(end, QTextCursor::KeepAnchor);
-        buffer_.Replace(start, oldEnd - start, LogTextOf(span.selectedText()));
+    position = std::clamp(position, 0, length);
+    const int end = std::clamp(position + added, position, length);
+    const QTextBlock first = doc->findBlock(position);
+    const QTextBlock last = doc->findBlock(end);
+
+    // The edited lines: from the first one to the last one, which before the
+    // edit was as many lines from the end as it is now.
+    const auto firstLine = static_cast<std::size_t>(first.blockNumber());
+    const auto linesAfter = static_cast<std::size_t>(doc->blockCount() - 1 - last.blockNumber());
+    const std::size_t oldLast = std::max(firstLine, lines_.Count() - 1 - std::min(linesAfter, lines_.Count() - 1));
+
+    // Where the edit begins and where the old text it replaced ended, in
+    // bytes, each found from the place of its line and the units before or
+    // after it within the line.
+    const std::string_view log = buffer_.GetText();
+    const LogLine head = lines_.At(firstLine);
+    const LogLine tail = lines_.At(oldLast);
+    const std::size_t headStart = lines_.StartOf(firstLine);
+    const std::size_t tailStart = oldLast == firstLine ? headStart : lines_.StartOf(oldLast);
+    const auto headUnits = static_cast<std::size_t>(position - first.position());
+    const auto tailUnits = static_cast<std::size_t>(last.position() + last.length() - 1 - end);
+    const std::size_t start =
+        headStart + BytesBefore(log.substr(headStart, head.bytes), head.units, headUnits);
+    const std::size_t tailEnd = tailStart + tail.bytes;
+    const std::size_t oldEnd = std::clamp(
+        tailStart + BytesBefore(log.substr(tailStart, tail.bytes), tail.units,
+                                tail.units - std::min(tailUnits, tail.units)),
+        start, tailEnd);
+
+    QTextCursor span(doc);
+    span.setPosition(position);
+    span.setPosition(end, QTextCursor::KeepAnchor);
+    const std::string inserted = LogTextOf(span.selectedText());
+
+    // The edited lines as they are now: the kept head, what was typed (one
+    // line per paragraph end in it), the kept tail; their sizes in the box
+    // are Qt's.
+    std::vector<LogLine> lines;
+    std::size_t from = 0;
+    for (QTextBlock block = first;; block = block.next()) {
+        const std::size_t to = std::min(inserted.find("\r\n", from), inserted.size());
+        const bool isFirst = block == first;
+        const bool isLast = block == last || !block.next().isValid();
+        std::string line;
+        if (isFirst) line.append(log.substr(headStart, start - headStart));
+        line.append(inserted, from, to - from);
+        if (isLast) line.append(log.substr(oldEnd, tailEnd - oldEnd));
+        lines.push_back({line.size(), static_cast<std::size_t>(block.length() - 1),
+                         line.size() > kLongWordBytes && HasLongWord(line, kLongWordBytes)});
+        from = to + 2;
+        if (isLast) break;
     }
+    lines_.Replace(firstLine, oldLast - firstLine + 1, lines);
+    FollowLongWords();
+
+    editing_ = true;
+    buffer_.Replace(start, oldEnd - start, inserted);
     editing_ = false;
+}
+
+// Qt's word wrap looks for the end of a word before it gives up and breaks
+// the word at the box's edge, for every visual line of it: a word of a
+// million letters (a pasted blob) took half a minute to lay out. While the
+// log holds such a word, the box breaks lines anywhere instead; that is
+// what word wrap does with the long word anyway, and it lays out in a time
+// in proportion to the text.
+void LogBox::FollowLongWords() {
+    const auto mode = lines_.LongWordLines() > 0 ? QTextOption::WrapAnywhere : wordWrap_;
+    if (box_->wordWrapMode() != mode) box_->setWordWrapMode(mode);
 }
 
 }  // namespace vadozoz::ui

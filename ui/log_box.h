@@ -2,9 +2,12 @@
 #pragma once
 
 #include <QObject>
+#include <QTextOption>
 #include <functional>
 
+#include "box_text.h"
 #include "core/log_buffer.h"
+#include "log_lines.h"
 
 class QPlainTextEdit;
 
@@ -15,6 +18,11 @@ namespace vadozoz::ui {
 // the box's own notifications held back, and what the user types is fed
 // into the buffer as an edit of the same bytes. Either way `onChange` then
 // runs once, synchronously, and not at all when the text stayed the same.
+//
+// A box position becomes a log offset through the sizes of the lines (see
+// LogLines), so an edit costs the lines it touches, whatever the characters.
+// Only the edited span is read from the box; the rest of the log is never
+// taken back from it (see box_text.h for what the box shows).
 class LogBox : public QObject {
 public:
     LogBox(QPlainTextEdit* box, LogBuffer& buffer, std::function<void()> onChange);
@@ -22,16 +30,15 @@ public:
 private:
     void MirrorIntoBox(const LogChange& change);
     void TakeUserEdit(int position, int removed, int added);
+    void FollowLongWords();
 
     QPlainTextEdit* box_;
     LogBuffer& buffer_;
     std::function<void()> onChange_;
+    LogLines lines_;
+    QTextOption::WrapMode wordWrap_;  // the box's own wrap mode
     bool mirroring_ = false;  // the box is being set from the buffer
     bool editing_ = false;    // the buffer is being set from the box
 };
-
-// Box text (paragraph separators) to log text (CR LF), and back.
-std::string LogTextOf(const QString& boxText);
-QString BoxTextOf(std::string_view logText);
 
 }  // namespace vadozoz::ui

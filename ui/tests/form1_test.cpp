@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <type_traits>
 
 #include "core/folder_lock.h"
 #include "core/record_count.h"
@@ -71,13 +73,15 @@ class Form1Test : public QObject {
         return w ? w->objectName() : QString();
     }
     // keyClicks takes Latin-1 only; this types any character.
-    static void type(QWidget* w, QChar c) {
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    static void type(QWidget* w, const QString& c) {
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, c, Qt::NoModifier);
     }
     void click(const char* button) { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
+    // The box shows exactly the log, as BoxTextOf shows it.
     void checkBoxMatchesLog() {
-        QCOMPARE(QString::fromStdString(form_->Log().GetText()),
-                 QString::fromStdString(LogTextOf(get<QPlainTextEdit>("Text4")->toPlainText())));
+        QString shown = get<QPlainTextEdit>("Text4")->document()->toRawText();
+        shown.replace(QChar::ParagraphSeparator, QChar::LineFeed);
+        QCOMPARE(shown, BoxTextOf(form_->Log().GetText()));
         QCOMPARE(form_->Log().RecordCount(), CountRecords(form_->Log().GetText()));
         QCOMPARE(caption(), QString::fromStdString(RecordCountCaption(form_->Log().GetText())));
     }
@@ -642,16 +646,98 @@ private slots:
         checkBoxMatchesLog();
     }
 
+    // Characters the box cannot show as themselves, first in the log and
+    // inside a line, through edits before, after and around them and a save.
+    void specialCharactersSurviveEditsAndASave_data() {
+        QTest::addColumn<std::string>("c");
+        QTest::newRow("U+2028") << std::string("\xE2\x80\xA8");
+        QTest::newRow("U+2029") << std::string("\xE2\x80\xA9");
+        QTest::newRow("U+FDD0") << std::string("\xEF\xB7\x90");
+        QTest::newRow("U+FDD1") << std::string("\xEF\xB7\x91");
+        QTest::newRow("U+FEFF") << std::string("\xEF\xBB\xBF");
+        QTest::newRow("NUL") << std::string(1, '\0');
+        QTest::newRow("U+FFFC") << std::string("\xEF\xBF\xBC");
+        QTest::newRow("no-break space") << std::string("\xC2\xA0");
+        QTest::newRow("accent") << std::string("\xC3\xA0");
+        QTest::newRow("beyond the BMP") << std::string("\xF0\x9F\x93\xBB");
+    }
+    void specialCharactersSurviveEditsAndASave() {
+        QFETCH(std::string, c);
+        fs::create_directory(folder());
+        WriteBytes(tempLog(), c + kRecord + "nota " + c + " fine\r\n" + kRecord + "\r\n");
+        open();
+        checkBoxMatchesLog();
+        QPlainTextEdit* box = get<QPlainTextEdit>("Text4");
+        box->setFocus();
+        // Each edit is typed where a click would put the caret.
+        const auto typeAt = [&](int position, auto key) {
+            QTextCursor caret = box->textCursor();
+            caret.setPosition(position);
+            box->setTextCursor(caret);
+            if constexpr (std::is_same_v<decltype(key), Qt::Key>) {
+                QTest::keyClick(box, key);
+            } else {
+                type(box, key);
+            }
+            checkBoxMatchesLog();
+        };
+        const QTextBlock note = box->document()->findBlockByNumber(1);
+        typeAt(box->document()->characterCount() - 1, QStringLiteral("A"));
+        typeAt(note.position() + 2, Qt::Key_Backspace);     // "nota" -> "nta"
+        typeAt(note.position() + note.length() - 1, QStringLiteral("X"));
+        typeAt(note.position() + 4, Qt::Key_Delete);        // the character itself
+        typeAt(note.position() + 4, QStringLiteral("Y"));   // in its place
+        typeAt(0, QStringLiteral("B"));                     // before the first one
+        const std::string log = "B" + c + kRecord + "nta Y fineX\r\n" + kRecord + "A";
+        QCOMPARE(form_->Log().GetText(), log);
+        QCOMPARE(caption(), QStringLiteral("2 record presenti"));
+        ModalWatcher watcher;
+        click("Command2");
+        QCOMPARE(ReadBytes(tempLog()), log + "\r\n");
+    }
+
+    // Qt's word wrap takes quadratic time on a word longer than a line; the
+    // box wraps anywhere only while the log holds such a word.
+    void aLongWordMakesTheBoxWrapAnywhere() {
+        fs::create_directory(folder());
+        const std::string word(kLongWordBytes + 1, 'x');
+        WriteBytes(tempLog(), std::string(kRecord) + word + "\r\n" + kRecord);
+        open();
+        QPlainTextEdit* box = get<QPlainTextEdit>("Text4");
+        QCOMPARE(box->wordWrapMode(), QTextOption::WrapAnywhere);
+        // Cut down to a short word by one key, then grown again by a paste.
+        QTextCursor line(box->document()->findBlockByNumber(1));
+        line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        line.setPosition(line.position() - 2, QTextCursor::KeepAnchor);
+        box->setTextCursor(line);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(box->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QCOMPARE(form_->Log().GetText(), std::string(kRecord) + "xx\r\n" + kRecord);
+        QApplication::clipboard()->setText(QString::fromStdString(word));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->wordWrapMode(), QTextOption::WrapAnywhere);
+        QCOMPARE(form_->Log().GetText(), std::string(kRecord) + "xx\r\n" + kRecord + word);
+        checkBoxMatchesLog();
+    }
+
     void logBoxAndLogStayOneTextUnderRandomEditing_data() {
-        QTest::addColumn<QString>("typed");
-        QTest::newRow("ASCII") << QStringLiteral("<EOR>ab ");
-        QTest::newRow("beyond ASCII") << QStringLiteral("<EOR>ab \u00e8\u20ac");
+        QTest::addColumn<std::string>("log");
+        QTest::addColumn<QStringList>("typed");
+        QTest::newRow("ASCII") << std::string(kRecord) + kRecord << QStringList{"<", "E", "O", "R", ">", "a", "b", " "};
+        // Accents, a character beyond the BMP, a typed paragraph separator,
+        // and in the log every character the box shows by a stand-in.
+        QTest::newRow("any character")
+            << "\xEF\xBB\xBF" + std::string(kRecord) + "citt\xC3\xA0 \xE2\x80\xA8|\xE2\x80\xA9|\xEF\xB7\x90|" +
+                   std::string(1, '\0') + "|\xEF\xB7\x91|\xEF\xBB\xBF|\xEF\xBF\xBC|\xC2\xA0|\xF0\x9F\x93\xBB\r\n" + kRecord
+            << QStringList{"<", "E", "O", "R", ">", "b", " ", "\u00e8", "\u20ac", "\u00a0", "\U0001F4FB", "\u2029"};
     }
     void logBoxAndLogStayOneTextUnderRandomEditing() {
-        QFETCH(QString, typed);
+        QFETCH(std::string, log);
+        QFETCH(QStringList, typed);
         fs::create_directory(folder());
-        WriteBytes(tempLog(), std::string(kRecord) + kRecord);
+        WriteBytes(tempLog(), log);
         open();
+        checkBoxMatchesLog();
         QPlainTextEdit* box = get<QPlainTextEdit>("Text4");
         box->setFocus();
         QRandomGenerator random(11);

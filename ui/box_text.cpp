@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "box_text.h"
+
+#include <QLatin1StringView>
+#include <algorithm>
+
+namespace vadozoz::ui {
+namespace {
+
+// What the box shows as kStandIn besides a lone CR or LF.
+constexpr char32_t kHidden[] = {
+    0x0000,  // NUL: nothing to see
+    0x2028,  // line separator: a line break inside the paragraph
+    0x2029,  // paragraph separator: a paragraph end
+    0xFDD0,  // the start and end marks of QTextDocument's frames: paragraph ends
+    0xFDD1,
+    0xFEFF,  // zero-width no-break space, a byte-order mark: invisible
+    0xFFFC,  // object replacement: the place of an object that is not there
+};
+
+bool IsHidden(char32_t cp) { return std::find(std::begin(kHidden), std::end(kHidden), cp) != std::end(kHidden); }
+
+// The length of the character at the start of p[0, n), n > 0: 2 to 4 for a
+// valid UTF-8 sequence (its code point in `cp`), else 1: ASCII, or a byte
+// that is not UTF-8 and stands for itself.
+std::size_t CharLength(const unsigned char* p, std::size_t n, char32_t& cp) {
+    const unsigned char c = p[0];
+    cp = c;
+    std::size_t len;
+    char32_t min;
+    if (c < 0x80) return 1;
+    if ((c & 0xE0) == 0xC0) {
+        len = 2, min = 0x80, cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        len = 3, min = 0x800, cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        len = 4, min = 0x10000, cp = c & 0x07;
+    } else {
+        return 1;
+    }
+    if (n < len) return 1;
+    for (std::size_t k = 1; k < len; ++k) {
+        if ((p[k] & 0xC0) != 0x80) return 1;
+        cp = (cp << 6) | (p[k] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 1;
+    return len;
+}
+
+std::size_t CharLength(const unsigned char* p, std::size_t n) {
+    char32_t cp;
+    return CharLength(p, n, cp);
+}
+
+// The length of the character that ends at p[end]. Valid sequences cannot
+// overlap, so this splits the bytes as CharLength does from the front.
+std::size_t CharLengthBefore(const unsigned char* p, std::size_t end) {
+    if (p[end - 1] < 0x80) return 1;
+    for (std::size_t len = 2; len <= 4 && len <= end; ++len) {
+        if (CharLength(p + end - len, len) == len) return len;
+    }
+    return 1;
+}
+
+// A character beyond the BMP is a surrogate pair in the box.
+std::size_t UnitsOfLength(std::size_t length) { return length == 4 ? 2 : 1; }
+
+const unsigned char* Bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+
+}  // namespace
+
+QString BoxTextOf(std::string_view logText) {
+    const unsigned char* p = Bytes(logText);
+    const std::size_t n = logText.size();
+    QString box;
+    box.reserve(static_cast<qsizetype>(n));
+    std::size_t plain = 0;  // start of the ASCII run not yet copied
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c < 0x80 && c != '\0' && c != '\r' && c != '\n') {
+            ++i;
+            continue;
+        }
+        box.append(QLatin1StringView(logText.data() + plain, static_cast<qsizetype>(i - plain)));
+        if (c == '\r' && i + 1 < n && p[i + 1] == '\n') {
+            box.append(u'\n');
+            i += 2;
+        } else {
+            char32_t cp;
+            const std::size_t len = CharLength(p + i, n - i, cp);
+            if (len == 1 || IsHidden(cp)) {
+                box.append(QChar(kStandIn));
+            } else if (cp >= 0x10000) {
+                box.append(QChar(QChar::highSurrogate(cp)));
+                box.append(QChar(QChar::lowSurrogate(cp)));
+            } else {
+                box.append(QChar(static_cast<char16_t>(cp)));
+            }
+            i += len;
+        }
+        plain = i;
+    }
+    box.append(QLatin1StringView(logText.data() + plain, static_cast<qsizetype>(n - plain)));
+    return box;
+}
+
+std::string LogTextOf(QStringView boxText) {
+    std::string log;
+    log.reserve(static_cast<std::size_t>(boxText.size()));
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < boxText.size(); ++i) {
+        const QChar c = boxText[i];
+        if (c != QChar::LineFeed && c != QChar::ParagraphSeparator) continue;
+        const QByteArray line = boxText.sliced(from, i - from).toUtf8();
+        log.append(line.constData(), static_cast<std::size_t>(line.size())).append("\r\n");
+        from = i + 1;
+    }
+    const QByteArray rest = boxText.sliced(from).toUtf8();
+    log.append(rest.constData(), static_cast<std::size_t>(rest.size()));
+    return log;
+}
+
+std::size_t UnitsOf(std::string_view line) {
+    const unsigned char* p = Bytes(line);
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        const std::size_t len = p[i] < 0x80 ? 1 : CharLength(p + i, line.size() - i);
+        units += UnitsOfLength(len);
+        i += len;
+    }
+    return units;
+}
+
+std::size_t BytesBefore(std::string_view line, std::size_t lineUnits, std::size_t units) {
+    const unsigned char* p = Bytes(line);
+    const std::size_t n = line.size();
+    // One byte a unit throughout: every character is ASCII or a stray byte.
+    if (lineUnits == n) return std::min(units, n);
+    if (units <= lineUnits / 2) {
+        std::size_t i = 0;
+        for (std::size_t u = 0; u < units && i < n;) {
+            const std::size_t len = p[i] < 0x80 ? 1 : CharLength(p + i, n - i);
+            u += UnitsOfLength(len);
+            i += len;
+        }
+        return i;
+    }
+    std::size_t end = n;
+    for (std::size_t u = units; u < lineUnits && end > 0;) {
+        const std::size_t len = CharLengthBefore(p, end);
+        u += UnitsOfLength(len);
+        end -= len;
+    }
+    return end;
+}
+
+bool HasLongWord(std::string_view line, std::size_t bytes) {
+    std::size_t run = 0;
+    for (const char ch : line) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool word = c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+        run = word ? run + 1 : 0;
+        if (run > bytes) return true;
+    }
+    return false;
+}
+
+}  // namespace vadozoz::ui

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "log_lines.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "box_text.h"
+
+namespace vadozoz::ui {
+namespace {
+
+// Chunks hold kChunk lines when made, and are split past twice that or
+// joined with the next one below half of it.
+constexpr std::size_t kChunk = 512;
+
+constexpr std::size_t kLineEnd = 2;  // CR LF
+
+LogLine LineOf(std::string_view text) {
+    return {text.size(), UnitsOf(text), text.size() > kLongWordBytes && HasLongWord(text, kLongWordBytes)};
+}
+
+}  // namespace
+
+std::vector<LogLine> LinesOf(std::string_view logText) {
+    std::vector<LogLine> lines;
+    std::size_t from = 0;
+    for (std::size_t at = logText.find("\r\n"); at != std::string_view::npos; at = logText.find("\r\n", from)) {
+        lines.push_back(LineOf(logText.substr(from, at - from)));
+        from = at + kLineEnd;
+    }
+    lines.push_back(LineOf(logText.substr(from)));
+    return lines;
+}
+
+void LogLines::Reset(std::vector<LogLine> lines) {
+    chunks_.clear();
+    count_ = 0;
+    longWords_ = 0;
+    Replace(0, 0, lines);
+}
+
+void LogLines::Replace(std::size_t first, std::size_t count, std::span<const LogLine> lines) {
+    first = std::min(first, count_);
+    count = std::min(count, count_ - first);
+    // Chunks c to d (not included) are made anew from the lines they keep,
+    // around the new ones.
+    std::vector<LogLine> joined;
+    std::size_t c = 0;
+    std::size_t d = 0;
+    if (!chunks_.empty()) {
+        const auto [from, i] = Find(first);
+        const auto [to, j] = Find(first + count);
+        c = from;
+        d = to + 1;
+        joined.assign(chunks_[c].lines.begin(), chunks_[c].lines.begin() + static_cast<std::ptrdiff_t>(i));
+        joined.insert(joined.end(), lines.begin(), lines.end());
+        joined.insert(joined.end(), chunks_[to].lines.begin() + static_cast<std::ptrdiff_t>(j), chunks_[to].lines.end());
+        // A small remainder joins the next chunk.
+        if (joined.size() < kChunk / 2 && d < chunks_.size()) {
+            joined.insert(joined.end(), chunks_[d].lines.begin(), chunks_[d].lines.end());
+            ++d;
+        }
+    } else {
+        joined.assign(lines.begin(), lines.end());
+    }
+
+    std::vector<Chunk> made;
+    const std::size_t pieces = joined.size() <= 2 * kChunk ? 1 : (joined.size() + kChunk - 1) / kChunk;
+    for (std::size_t p = 0; p < pieces; ++p) {
+        const auto from = joined.begin() + static_cast<std::ptrdiff_t>(joined.size() * p / pieces);
+        const auto to = joined.begin() + static_cast<std::ptrdiff_t>(joined.size() * (p + 1) / pieces);
+        if (from == to) continue;
+        Chunk& chunk = made.emplace_back();
+        chunk.lines.assign(from, to);
+        Recount(chunk);
+    }
+    for (std::size_t k = c; k < d; ++k) Tally(chunks_[k], -1);
+    for (Chunk& chunk : made) Tally(chunk, +1);
+    chunks_.insert(chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(c),
+                                 chunks_.begin() + static_cast<std::ptrdiff_t>(d)),
+                   std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+}
+
+const LogLine& LogLines::At(std::size_t line) const {
+    const auto [c, i] = Find(line);
+    return chunks_[c].lines[i];
+}
+
+std::size_t LogLines::StartOf(std::size_t line) const {
+    if (chunks_.empty()) return 0;
+    std::size_t start = 0;
+    std::size_t c = 0;
+    for (; c + 1 < chunks_.size() && line >= chunks_[c].lines.size(); ++c) {
+        line -= chunks_[c].lines.size();
+        start += chunks_[c].bytes;
+    }
+    const std::vector<LogLine>& lines = chunks_[c].lines;
+    for (std::size_t i = 0; i < line && i < lines.size(); ++i) start += lines[i].bytes + kLineEnd;
+    return start;
+}
+
+std::pair<std::size_t, std::size_t> LogLines::Find(std::size_t line) const {
+    if (chunks_.empty()) return {0, 0};
+    std::size_t c = 0;
+    for (; c + 1 < chunks_.size() && line >= chunks_[c].lines.size(); ++c) line -= chunks_[c].lines.size();
+    return {c, std::min(line, chunks_[c].lines.size())};
+}
+
+void LogLines::Recount(Chunk& chunk) {
+    chunk.bytes = 0;
+    for (const LogLine& line : chunk.lines) chunk.bytes += line.bytes + kLineEnd;
+}
+
+void LogLines::Tally(const Chunk& chunk, int sign) {
+    std::size_t longWords = 0;
+    for (const LogLine& line : chunk.lines) longWords += line.longWord;
+    if (sign > 0) {
+        count_ += chunk.lines.size();
+        longWords_ += longWords;
+    } else {
+        count_ -= chunk.lines.size();
+        longWords_ -= longWords;
+    }
+}
+
+}  // namespace vadozoz::ui

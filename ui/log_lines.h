@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace vadozoz::ui {
+
+// One line of the log: one paragraph of the log box.
+struct LogLine {
+    std::size_t bytes = 0;  // in the log, without its CR LF
+    std::size_t units = 0;  // in the box (UTF-16)
+    bool longWord = false;  // see HasLongWord
+
+    bool operator==(const LogLine&) const = default;
+};
+
+// The lines of log text: split at each CR LF, so there is always one more
+// line than there are line ends, as a text document always has one more
+// paragraph than paragraph ends.
+std::vector<LogLine> LinesOf(std::string_view logText);
+
+// A word longer than this makes Qt's word wrap slow: see LogBox.
+inline constexpr std::size_t kLongWordBytes = 10000;
+
+// The lines of the log with their sizes, so that a line's place in the log
+// is found without adding up the lines before it one by one: the lines are
+// kept in chunks of a few hundred, each with its total. A change of a few
+// lines then costs a chunk, and finding a line a walk over the chunks.
+class LogLines {
+public:
+    LogLines() { Reset({LogLine{}}); }
+
+    void Reset(std::vector<LogLine> lines);
+    // Replaces `count` lines from line `first` on by `lines`.
+    void Replace(std::size_t first, std::size_t count, std::span<const LogLine> lines);
+
+    std::size_t Count() const { return count_; }
+    const LogLine& At(std::size_t line) const;
+    // The log offset where the line begins.
+    std::size_t StartOf(std::size_t line) const;
+    // How many lines have a long word.
+    std::size_t LongWordLines() const { return longWords_; }
+
+private:
+    struct Chunk {
+        std::vector<LogLine> lines;
+        std::size_t bytes = 0;  // line ends included
+    };
+    // The chunk that holds `line`, and the line's index in it; the end of
+    // the last chunk for line == Count().
+    std::pair<std::size_t, std::size_t> Find(std::size_t line) const;
+    void Recount(Chunk& chunk);
+    // Adds the chunk's lines to the counts (sign +1) or takes them away (-1).
+    void Tally(const Chunk& chunk, int sign);
+
+    std::vector<Chunk> chunks_;
+    std::size_t count_ = 0;
+    std::size_t longWords_ = 0;
+};
+
+}  // namespace vadozoz::ui
