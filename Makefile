@@ -37,10 +37,12 @@ bench:
 	@scripts/install-deps bench
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVADOZOZ_TESTS=OFF -DVADOZOZ_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	rm -f $(BUILD)/bench/figures.tsv
-	$(BUILD)/bench/core_bench --figures=$(BUILD)/bench/figures.tsv
-	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/window_bench --figures=$(BUILD)/bench/figures.tsv
-	$(BUILD)/bench/bench_report $(BUILD)/bench/results.json $(BUILD)/bench/figures.tsv
+	$(BUILD)/bench/core_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+	  --benchmark_out=$(BUILD)/bench/core.json --benchmark_out_format=json
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/window_bench --benchmark_repetitions=15 \
+	  --benchmark_report_aggregates_only=true \
+	  --benchmark_out=$(BUILD)/bench/window.json --benchmark_out_format=json
+	$(BUILD)/bench/bench_report $(BUILD)/bench/results.json $(BUILD)/bench/core.json $(BUILD)/bench/window.json
 
 # The Debian package, from the Release build: $(BUILD)/vadozoz_1.00_<arch>.deb.
 .PHONY: package package-test

@@ -30,11 +30,6 @@ public:
         }
     }
 
-private:
-    std::size_t Pick(std::size_t n) { return static_cast<std::size_t>(random_() % n); }
-    template <class T, std::size_t N>
-    const T& Pick(const std::array<T, N>& from) { return from[Pick(N)]; }
-
     std::string CallSign() {
         static constexpr std::array<std::string_view, 14> prefixes{
             "I", "IK", "IZ", "IW", "IU", "DL", "F", "G", "EA", "OE", "W", "K", "JA", "VK"};
@@ -45,6 +40,11 @@ private:
         if (Pick(50) == 0) call += "/P";
         return call;
     }
+
+private:
+    std::size_t Pick(std::size_t n) { return static_cast<std::size_t>(random_() % n); }
+    template <class T, std::size_t N>
+    const T& Pick(const std::array<T, N>& from) { return from[Pick(N)]; }
 
     std::string Record() {
         static constexpr std::array<std::string_view, 10> bands{
@@ -95,6 +95,27 @@ std::string MakeBenchLogOfSize(std::size_t bytes, unsigned seed) {
     log.reserve(bytes + 128);
     for (std::size_t made = 0; log.size() < bytes;) maker.AppendLine(log, made);
     return log;
+}
+
+std::string MakeAccentedBenchLog(std::size_t records, unsigned seed) {
+    std::string log = MakeBenchLog(records, seed);
+    const std::string note = "nota: Citt\xC3\xA0 di Castello, per\xC3\xB2 QSB forte\r\n";
+    const std::size_t second = log.find("\r\n");
+    log.insert(second == std::string::npos ? 0 : second + 2, note);
+    return log;
+}
+
+std::string MakeLongLine(std::size_t chars, unsigned seed) {
+    LogMaker maker(seed);
+    std::string line;
+    line.reserve(chars + 16);
+    while (line.size() < chars) {
+        for (const char c : maker.CallSign()) {
+            if (c != '/') line += c;
+        }
+    }
+    line.resize(chars);
+    return line;
 }
 
 std::size_t PlainCount(std::string_view text) {

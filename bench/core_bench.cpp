@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The log core's costs, each beside the plain way of doing the same work.
-//
-//   core_bench                     Google Benchmark's own output
-//   core_bench --figures=FILE      the medians, appended to FILE for the table
+// A Google Benchmark program: make bench runs it with repetitions and
+// writes its JSON for bench_report (names: see bench/support.h).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -13,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -37,7 +35,6 @@ using namespace vadozoz::bench;
 namespace fs = std::filesystem;
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
-constexpr int kRepetitions = 5;
 
 // Logs are costly to make (100 MB of records), so each is made once.
 const std::string& LogOfSize(std::size_t bytes) {
@@ -186,14 +183,14 @@ void BM_Export(benchmark::State& state, std::size_t records) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(log.size() + 2));
 }
 
-// cp of the same file, with `sync` of the copy after it when `synced`.
-void BM_Cp(benchmark::State& state, std::size_t records, bool synced) {
+// cp of the same file, and sync of the copy: the same bytes written and on disk.
+void BM_CpAndSync(benchmark::State& state, std::size_t records) {
     const std::string& log = LogOfRecords(records);
     SaveTempLog(Scratch(), log);
     const fs::path copy = Scratch().folder / "copy.adi";
     for (auto _ : state) {
         Run({"cp", Scratch().TempLog().string(), copy.string()});
-        if (synced) Run({"sync", copy.string()});
+        Run({"sync", copy.string()});
         state.PauseTiming();
         fs::remove(copy);
         state.ResumeTiming();
@@ -201,151 +198,44 @@ void BM_Cp(benchmark::State& state, std::size_t records, bool synced) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(log.size() + 2));
 }
 
-// Which figure a benchmark gives, and on which side.
-struct Slot {
-    std::string operation;
-    std::size_t records;
-    std::size_t bytes;
-    enum Side { Ours, Reference, Note } side;
-};
-
-std::map<std::string, Slot>& Slots() {
-    static std::map<std::string, Slot> slots;
-    return slots;
-}
-
 template <class Fn, class... Args>
-benchmark::internal::Benchmark* Register(const std::string& name, Slot slot, Fn fn, Args... args) {
-    Slots().emplace(name, std::move(slot));
-    return benchmark::RegisterBenchmark(name.c_str(), fn, args...)
-        ->Repetitions(kRepetitions)
-        ->ReportAggregatesOnly(true)
+benchmark::internal::Benchmark* Register(const std::string& operation, Side side, std::size_t size, Fn fn,
+                                         Args... args) {
+    return benchmark::RegisterBenchmark(NameOf({operation, side, size}).c_str(), fn, args...)
         ->UseRealTime()
         ->MinTime(0.2);
 }
 
 void RegisterAll() {
     for (const std::size_t bytes : {kMiB, 100 * kMiB}) {
-        const std::string& log = LogOfSize(bytes);
-        const std::string size = std::to_string(bytes / kMiB) + "MB";
-        const Slot slot{"count", CountRecords(log), log.size(), Slot::Ours};
-        Register("CountRecords/" + size, slot, BM_Count<CountRecords>, bytes)->Unit(benchmark::kMillisecond);
-        Register("PlainCount/" + size, {slot.operation, slot.records, slot.bytes, Slot::Reference},
-                 BM_Count<PlainCount>, bytes)
-            ->Unit(benchmark::kMillisecond);
+        const std::size_t records = CountRecords(LogOfSize(bytes));
+        Register("count", Side::Ours, records, BM_Count<CountRecords>, bytes)->Unit(benchmark::kMillisecond);
+        Register("count", Side::Reference, records, BM_Count<PlainCount>, bytes)->Unit(benchmark::kMillisecond);
     }
-    Register("BuildAdifRecord", {"build_record", 1, 0, Slot::Ours}, BM_BuildAdifRecord);
-    Register("PlainRecord", {"build_record", 1, 0, Slot::Reference}, BM_PlainRecord);
+    Register("build_record", Side::Ours, 1, BM_BuildAdifRecord);
+    Register("build_record", Side::Reference, 1, BM_PlainRecord);
 
     for (const std::size_t records : {std::size_t{10000}, std::size_t{100000}}) {
-        const std::size_t bytes = LogOfRecords(records).size() + 2;
-        // Built in two steps: GCC 12 gives a false -Wrestrict on "/" + std::string.
-        std::string n = "/";
-        n += std::to_string(records);
-        Register("SaveTempLog" + n, {"save", records, bytes, Slot::Ours}, BM_Save, records)
-            ->Unit(benchmark::kMillisecond);
-        Register("PlainWriteAndSync" + n, {"save", records, bytes, Slot::Reference}, BM_PlainSave, records)
-            ->Unit(benchmark::kMillisecond);
-        Register("LoadTempLog" + n, {"load", records, bytes, Slot::Ours}, BM_Load, records)
-            ->Unit(benchmark::kMillisecond);
-        Register("PlainRead" + n, {"load", records, bytes, Slot::Reference}, BM_PlainLoad, records)
-            ->Unit(benchmark::kMillisecond);
+        Register("save", Side::Ours, records, BM_Save, records)->Unit(benchmark::kMillisecond);
+        Register("save", Side::Reference, records, BM_PlainSave, records)->Unit(benchmark::kMillisecond);
+        Register("load", Side::Ours, records, BM_Load, records)->Unit(benchmark::kMillisecond);
+        Register("load", Side::Reference, records, BM_PlainLoad, records)->Unit(benchmark::kMillisecond);
     }
-
-    const std::size_t records = 100000;
-    const std::size_t bytes = LogOfRecords(records).size() + 2;
-    Register("ExportAdif/100000", {"export", records, bytes, Slot::Ours}, BM_Export, records)
-        ->Unit(benchmark::kMillisecond);
-    Register("cp/100000", {"export", records, bytes, Slot::Reference}, BM_Cp, records, false)
-        ->Unit(benchmark::kMillisecond);
-    Register("cp+sync/100000", {"export", records, bytes, Slot::Note}, BM_Cp, records, true)
-        ->Unit(benchmark::kMillisecond);
+    Register("export", Side::Ours, 100000, BM_Export, 100000)->Unit(benchmark::kMillisecond);
+    Register("export", Side::Reference, 100000, BM_CpAndSync, 100000)->Unit(benchmark::kMillisecond);
 }
-
-// Keeps each benchmark's median and says on stderr how far the run is.
-class FigureReporter : public benchmark::BenchmarkReporter {
-public:
-    bool ReportContext(const Context&) override { return true; }
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
-            const std::string& name = run.run_name.function_name;
-            if (run.error_occurred) {
-                errors_.push_back(name + ": " + run.error_message);
-                continue;
-            }
-            const double seconds =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            medians_[name] = seconds;
-            std::cerr << "  " << name << ": " << seconds * 1e3 << " ms\n";
-        }
-    }
-
-    Figures Collect() const {
-        if (!errors_.empty()) throw std::runtime_error(errors_.front());
-        Figures out;
-        std::map<std::pair<std::string, std::size_t>, std::size_t> row;  // (operation, records) -> index
-        for (const auto& [name, slot] : Slots()) {
-            const auto median = medians_.find(name);
-            if (median == medians_.end()) continue;  // filtered out
-            if (slot.side == Slot::Note) {
-                // cp does not flush the copy to disk; the export must (twice).
-                const auto exported = medians_.find("ExportAdif/" + std::to_string(slot.records));
-                char text[200];
-                std::snprintf(text, sizeof text,
-                              "export, %zu records: cp + sync of the copy takes %.2f ms; ours is %.2f× that",
-                              slot.records, median->second * 1e3,
-                              exported == medians_.end() ? 0.0 : exported->second / median->second);
-                out.notes.push_back(text);
-                continue;
-            }
-            const auto [it, added] = row.try_emplace({slot.operation, slot.records}, out.figures.size());
-            if (added) out.figures.push_back({slot.operation, slot.records, slot.bytes, 0, {}});
-            Figure& f = out.figures[it->second];
-            if (slot.side == Slot::Ours) {
-                f.oursSeconds = median->second;
-            } else {
-                f.referenceSeconds = median->second;
-            }
-        }
-        return out;
-    }
-
-private:
-    std::map<std::string, double> medians_;
-    std::vector<std::string> errors_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string figuresFile;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg.starts_with("--figures=")) {
-            figuresFile = arg.substr(10);
-        } else {
-            args.push_back(argv[i]);
-        }
-    }
-    int count = static_cast<int>(args.size());
     try {
         RegisterAll();
-        benchmark::Initialize(&count, args.data());
-        if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-        if (figuresFile.empty()) {
-            benchmark::RunSpecifiedBenchmarks();
-        } else {
-            std::cerr << "core benchmarks (" << kRepetitions << " repetitions each, medians):\n";
-            FigureReporter reporter;
-            benchmark::RunSpecifiedBenchmarks(&reporter);
-            AppendFigures(figuresFile, reporter.Collect());
-        }
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+        benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     } catch (const std::exception& e) {
-        std::cerr << "core_bench: " << e.what() << '\n';
+        std::fprintf(stderr, "core_bench: %s\n", e.what());
         return 1;
     }
     return 0;

@@ -1,15 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support.h"
 
-#include <algorithm>
+#include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace vadozoz::bench {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kOurs = "ours";
+constexpr std::string_view kReference = "reference";
+
+// The next part of a name up to '/', taken off the name.
+std::string_view NextPart(std::string_view& name) {
+    const std::size_t slash = name.find('/');
+    const std::string_view part = name.substr(0, slash);
+    name = slash == std::string_view::npos ? std::string_view() : name.substr(slash + 1);
+    return part;
+}
+
+}  // namespace
 
 ScratchFolder::ScratchFolder() {
     std::string pattern = (fs::temp_directory_path() / "vadozoz-bench-XXXXXX").string();
@@ -22,50 +35,25 @@ ScratchFolder::~ScratchFolder() {
     fs::remove_all(path_, ignored);
 }
 
-void AppendFigures(const fs::path& file, const Figures& figures) {
-    std::ofstream out(file, std::ios::app);
-    out.precision(9);
-    for (const Figure& f : figures.figures) {
-        out << "figure\t" << f.operation << '\t' << f.records << '\t' << f.bytes << '\t' << f.oursSeconds
-            << '\t';
-        if (f.referenceSeconds) {
-            out << *f.referenceSeconds;
-        } else {
-            out << '-';
-        }
-        out << '\n';
-    }
-    for (const std::string& note : figures.notes) out << "note\t" << note << '\n';
-    if (!out) throw std::runtime_error("cannot write " + file.string());
+std::string NameOf(const FigureName& figure) {
+    std::string name = figure.operation;
+    name += '/';
+    name += figure.side == Side::Ours ? kOurs : kReference;
+    name += '/';
+    name += std::to_string(figure.size);
+    return name;
 }
 
-Figures ReadFigures(const fs::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error("cannot read " + file.string());
-    Figures figures;
-    for (std::string line; std::getline(in, line);) {
-        if (line.starts_with("note\t")) {
-            figures.notes.push_back(line.substr(5));
-            continue;
-        }
-        std::istringstream fields(line);
-        std::string kind, reference;
-        Figure f;
-        fields >> kind >> f.operation >> f.records >> f.bytes >> f.oursSeconds >> reference;
-        if (kind != "figure" || !fields) {
-            throw std::runtime_error("bad line in " + file.string() + ": " + line);
-        }
-        if (reference != "-") f.referenceSeconds = std::stod(reference);
-        figures.figures.push_back(std::move(f));
-    }
-    return figures;
-}
-
-double Median(std::vector<double> samples) {
-    if (samples.empty()) return 0;
-    std::sort(samples.begin(), samples.end());
-    const std::size_t mid = samples.size() / 2;
-    return samples.size() % 2 ? samples[mid] : (samples[mid - 1] + samples[mid]) / 2;
+std::optional<FigureName> ParseFigureName(std::string_view name) {
+    FigureName figure;
+    figure.operation = NextPart(name);
+    const std::string_view side = NextPart(name);
+    const std::string_view size = NextPart(name);
+    if (figure.operation.empty() || (side != kOurs && side != kReference)) return std::nullopt;
+    figure.side = side == kOurs ? Side::Ours : Side::Reference;
+    const auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), figure.size);
+    if (error != std::errc() || end != size.data() + size.size()) return std::nullopt;
+    return figure;
 }
 
 }  // namespace vadozoz::bench

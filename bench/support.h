@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
-// What the benchmark programs share: their scratch folder and the figures
-// file through which they hand their results to the table.
+// What the benchmark programs share: their scratch folder, and the names
+// that tell the report which line of its table a benchmark gives.
 namespace vadozoz::bench {
 
 // A new empty folder in the system's temporary folder, removed with its
@@ -27,26 +27,21 @@ private:
     std::filesystem::path path_;
 };
 
-// One line of the table: the median time of one operation on a log of
-// `records` records (`bytes` long), ours and the plain reference's.
-struct Figure {
+// One line of the table is one operation on a log of one size (records, or
+// characters for a long line), measured on our code and on a plain
+// reference doing the same job. Its benchmarks are named
+// "<operation>/<ours|reference>/<size>", such as "save/ours/10000"; Google
+// Benchmark adds its own parts after these.
+enum class Side { Ours, Reference };
+
+struct FigureName {
     std::string operation;
-    std::size_t records = 0;
-    std::size_t bytes = 0;  // 0: not a throughput figure
-    double oursSeconds = 0;
-    std::optional<double> referenceSeconds;  // none: not run (too slow)
+    Side side = Side::Ours;
+    std::size_t size = 0;
 };
 
-// A figures file holds figures and free notes, one a line, tab-separated.
-struct Figures {
-    std::vector<Figure> figures;
-    std::vector<std::string> notes;
-};
-
-void AppendFigures(const std::filesystem::path& file, const Figures& figures);
-Figures ReadFigures(const std::filesystem::path& file);
-
-// The median of the samples (the mean of the middle two for an even count).
-double Median(std::vector<double> samples);
+std::string NameOf(const FigureName& figure);
+// None for a name that is not a figure's.
+std::optional<FigureName> ParseFigureName(std::string_view name);
 
 }  // namespace vadozoz::bench

@@ -3,23 +3,28 @@
 // "Salva", one keystroke in the log box. Each beside the literal way of
 // keeping the log box: the whole text set again and recounted on every change.
 //
-//   window_bench [--figures=FILE]
-//
-// Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// A Google Benchmark program (names: see bench/support.h); each repetition is
+// one start-up, click or keystroke, timed by hand around what the user waits
+// for. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
+#include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -45,8 +50,7 @@ using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 constexpr std::size_t kSizes[] = {0, 1000, 10000, 100000};
-constexpr int kStartups = 7;
-constexpr int kActions = 15;  // clicks, keystrokes
+constexpr std::size_t kLineLengths[] = {100000, 1000000};
 // A reference figure is only taken where one run should end within this...
 constexpr double kReferenceRunBudget = 8.0;
 // ...and no figure takes much longer than this for all its runs.
@@ -188,18 +192,29 @@ private:
     QPushButton* button_;
 };
 
-// A log folder holding a log.ziz of `records` records.
+// The logs the window is measured on.
+enum class LogKind { Records, Accented, LongLine };
+
+std::string MakeLog(LogKind kind, std::size_t size) {
+    switch (kind) {
+        case LogKind::Records: return MakeBenchLog(size);
+        case LogKind::Accented: return MakeAccentedBenchLog(size);
+        case LogKind::LongLine: return MakeLongLine(size);
+    }
+    return {};
+}
+
+// A log folder holding the log in log.ziz: record logs as the program saves
+// them, the long line as it came, without a line end.
 struct LogHome {
-    explicit LogHome(std::size_t records) : location(LogLocation::At(scratch.path() / "adif")) {
+    LogHome(LogKind kind, std::size_t size) : location(LogLocation::At(scratch.path() / "adif")) {
         fs::create_directory(location.folder);
-        log = MakeBenchLog(records);
-        std::ofstream(location.TempLog(), std::ios::binary) << log << (log.empty() ? "" : "\r\n");
-        this->records = CountRecords(log);
+        const std::string log = MakeLog(kind, size);
+        std::ofstream(location.TempLog(), std::ios::binary)
+            << log << (kind == LogKind::LongLine || log.empty() ? "" : "\r\n");
     }
     ScratchFolder scratch;
     LogLocation location;
-    std::string log;
-    std::size_t records = 0;
 };
 
 std::unique_ptr<ui::Form1> Open(const LogLocation& location) {
@@ -215,249 +230,334 @@ void ExpectCounted(ui::Form1& form) {
     Expect(Get<QGroupBox>(&form, "Frame1")->title() == Caption(count), "the caption is not the count");
 }
 
-// Puts the caret in the middle of the box, untimed, as the user would by a click.
-void CaretToMiddle(QPlainTextEdit* box) {
-    QTextCursor middle = box->textCursor();
-    middle.setPosition(box->document()->characterCount() / 2);
-    box->setTextCursor(middle);
-    Settle();
-}
-
-struct Measured {
-    std::vector<double> ours;
-    std::vector<double> reference;
-};
-
-// How long one reference run at `records` should take, from the last size's
-// figure: start-up grows with the square of the size (each line sets the
-// whole text so far), the rest in proportion. Zero for the smallest sizes,
-// which always run; none when the last size was not run either.
-std::optional<double> Predict(const std::optional<double>& previous, std::size_t previousRecords,
-                              std::size_t records, bool square) {
-    if (previousRecords == 0) return 0.0;
-    if (!previous) return std::nullopt;
-    const double growth = static_cast<double>(records) / static_cast<double>(previousRecords);
-    return *previous * (square ? growth * growth : growth);
-}
-
-int Runs(double predicted, int wanted) {
-    if (predicted <= 0) return wanted;
-    return std::max(3, std::min(wanted, static_cast<int>(kReferenceFigureBudget / predicted)));
-}
-
-class WindowBench {
+// The windows one log is measured in, each opened when first needed: ours,
+// and the reference's with the log already in its box.
+class Scene {
 public:
-    Figures Run() {
-        WarmUp();
-        for (const std::size_t records : kSizes) RunSize(records);
-        return figures_;
+    Scene(LogKind kind, std::size_t size) : kind_(kind), size_(size), home_(kind, size) {}
+
+    bool Is(LogKind kind, std::size_t size) const { return kind == kind_ && size == size_; }
+    const LogLocation& location() const { return home_.location; }
+
+    ui::Form1& Ours() {
+        if (!ours_) {
+            ours_ = Open(home_.location);
+            Get<QLineEdit>(ours_.get(), "Text1")->setText(QStringLiteral("IK2ABC"));
+        }
+        return *ours_;
+    }
+
+    ReferenceWindow& Reference() {
+        if (!reference_) {
+            reference_ = std::make_unique<ReferenceWindow>(home_.location);
+            reference_->show();
+            reference_->literal().LoadAtOnce();
+            Settle();
+        }
+        return *reference_;
     }
 
 private:
-    // The first window of a process pays for fonts, styles and the image
-    // plug-ins; a user's window pays it too, but it is no cost of the log.
-    void WarmUp() {
-        LogHome home(10);
-        auto form = Open(home.location);
-        ReferenceWindow reference(home.location);
-        reference.show();
-        reference.literal().LoadAtOnce();
-        Settle();
-    }
-
-    void RunSize(std::size_t records) {
-        std::cerr << "  " << records << " records:";
-        LogHome home(records);
-        Expect(home.records == records, "the test log has another size");
-
-        // Start-up.
-        std::vector<double> startups;
-        std::unique_ptr<ui::Form1> form;
-        for (int i = 0; i < kStartups; ++i) {
-            form.reset();
-            const auto t0 = Clock::now();
-            form = std::make_unique<ui::Form1>(home.location);
-            Expect(form->Load(), "Load failed");
-            form->show();
-            Settle();
-            startups.push_back(Seconds(t0));
-            Expect(form->Log().RecordCount() == records, "the log was not loaded");
-            ExpectCounted(*form);
-        }
-        const auto startupRef = Reference("startup", records, previous_.startup, true, kStartups / 2 + 1,
-                                          [&] { return ReferenceStartup(home.location); });
-        Add("startup", records, startups, startupRef);
-
-        // "Salva", with its silent save.
-        Get<QLineEdit>(form.get(), "Text1")->setText(QStringLiteral("IK2ABC"));
-        auto* salva = Get<QPushButton>(form.get(), "Command1");
-        std::vector<double> clicks;
-        for (int i = 0; i < kActions; ++i) {
-            const std::size_t before = form->Log().RecordCount();
-            const auto t0 = Clock::now();
-            QTest::mouseClick(salva, Qt::LeftButton);
-            Settle();
-            clicks.push_back(Seconds(t0));
-            Expect(form->Log().RecordCount() == before + 1, "Salva added no record");
-            ExpectCounted(*form);
-        }
-
-        // Keystrokes at the end and in the middle.
-        auto* box = Get<QPlainTextEdit>(form.get(), "Text4");
-        box->setFocus();
-        std::vector<double> atEnd, inMiddle;
-        for (int i = 0; i < kActions; ++i) atEnd.push_back(TimedKeystroke(*form, box));
-        for (int i = 0; i < kActions; ++i) {
-            CaretToMiddle(box);
-            inMiddle.push_back(TimedKeystroke(*form, box));
-        }
-        form.reset();
-
-        // The same on the reference, which needs a box already holding the log.
-        std::optional<double> salvaRef, endRef, middleRef;
-        std::optional<ReferenceWindow> reference;
-        const auto loaded = [&]() -> ReferenceWindow& {
-            if (!reference) {
-                reference.emplace(home.location);
-                reference->show();
-                reference->literal().LoadAtOnce();
-                Settle();
-            }
-            return *reference;
-        };
-        salvaRef = Reference("salva", records, previous_.salva, false, kActions, [&] {
-            ReferenceWindow& w = loaded();
-            const auto t0 = Clock::now();
-            QTest::mouseClick(w.button(), Qt::LeftButton);
-            Settle();
-            return std::optional(Seconds(t0));
-        });
-        endRef = Reference("keystroke_end", records, previous_.end, false, kActions, [&] {
-            LiteralBox& w = loaded().literal();
-            w.box()->setFocus();
-            return std::optional(TimedKeystroke(w));
-        });
-        middleRef = Reference("keystroke_middle", records, previous_.middle, false, kActions, [&] {
-            LiteralBox& w = loaded().literal();
-            CaretToMiddle(w.box());
-            return std::optional(TimedKeystroke(w));
-        });
-        Add("salva", records, clicks, salvaRef);
-        Add("keystroke_end", records, atEnd, endRef);
-        Add("keystroke_middle", records, inMiddle, middleRef);
-        previous_ = {startupRef, salvaRef, endRef, middleRef, records};
-        std::cerr << '\n';
-    }
-
-    double TimedKeystroke(ui::Form1& form, QPlainTextEdit* box) {
-        const std::size_t before = form.Log().GetText().size();
-        const auto t0 = Clock::now();
-        QTest::keyClick(box, Qt::Key_A);
-        Settle();
-        const double seconds = Seconds(t0);
-        Expect(form.Log().GetText().size() == before + 1, "the keystroke did not reach the log");
-        ExpectCounted(form);
-        return seconds;
-    }
-
-    static double TimedKeystroke(LiteralBox& w) {
-        const std::size_t before = w.text().size();
-        const auto t0 = Clock::now();
-        QTest::keyClick(w.box(), Qt::Key_A);
-        Settle();
-        const double seconds = Seconds(t0);
-        Expect(w.text().size() == before + 1, "the keystroke did not reach the reference");
-        Expect(w.caption() == Caption(CountRecords(w.text())), "the reference miscounted");
-        return seconds;
-    }
-
-    // Our window as it opens with an empty log (the same fixed cost as
-    // ours), its log box replaced by the literal one, into which the log is
-    // then read and put line by line.
-    static std::optional<double> ReferenceStartup(const LogLocation& location) {
-        ScratchFolder empty;
-        const auto t0 = Clock::now();
-        auto form = std::make_unique<ui::Form1>(LogLocation::At(empty.path() / "adif"));
-        Expect(form->Load(), "Load failed");
-        form->show();
-        Get<QPlainTextEdit>(form.get(), "Text4")->hide();
-        LiteralBox reference(form.get(), Get<QGroupBox>(form.get(), "Frame1"), location);
-        reference.box()->show();
-        const auto deadline =
-            t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kReferenceDeadline));
-        const bool done = reference.LoadLiterally(deadline);
-        Settle();
-        const double seconds = Seconds(t0);
-        if (!done) return std::nullopt;
-        return seconds;
-    }
-
-    // The reference's median over `wanted` runs (fewer when slow), or none
-    // when one run would not end in the budget.
-    std::optional<double> Reference(const char* operation, std::size_t records,
-                                    const std::optional<double>& previous, bool square, int wanted,
-                                    const std::function<std::optional<double>()>& run) {
-        const auto predicted = Predict(previous, previous_.records, records, square);
-        const auto skipped = [&](const std::string& why) {
-            figures_.notes.push_back(std::string(operation) + " reference at " + std::to_string(records) +
-                                     " records not run: " + why);
-            return std::nullopt;
-        };
-        if (!predicted) return skipped("the smaller log was already beyond the budget");
-        if (*predicted > kReferenceRunBudget) {
-            char why[120];
-            std::snprintf(why, sizeof why, "one run would take about %.0f s (budget %.0f s)", *predicted,
-                          kReferenceRunBudget);
-            return skipped(why);
-        }
-        std::vector<double> samples;
-        for (int i = 0, n = Runs(*predicted, wanted); i < n; ++i) {
-            const auto seconds = run();
-            if (!seconds) return skipped("one run passed the deadline");
-            samples.push_back(*seconds);
-            // Far beyond the prediction: the further runs would be as slow.
-            if (i == 0 && *seconds > kReferenceRunBudget) {
-                figures_.notes.push_back(std::string(operation) + " reference at " + std::to_string(records) +
-                                         " records: one run only (over the budget)");
-                n = 1;
-            }
-        }
-        return Median(samples);
-    }
-
-    void Add(const char* operation, std::size_t records, const std::vector<double>& ours,
-             const std::optional<double>& reference) {
-        const double median = Median(ours);
-        figures_.figures.push_back({operation, records, 0, median, reference});
-        std::cerr << ' ' << operation << ' ' << median * 1e3 << " ms";
-        if (reference) std::cerr << " (reference " << *reference * 1e3 << " ms)";
-    }
-
-    struct Previous {
-        std::optional<double> startup, salva, end, middle;
-        std::size_t records = 0;
-    } previous_;
-    Figures figures_;
+    LogKind kind_;
+    std::size_t size_;
+    LogHome home_;
+    std::unique_ptr<ui::Form1> ours_;
+    std::unique_ptr<ReferenceWindow> reference_;
 };
+
+// The one scene alive; its windows must go before the application does.
+std::unique_ptr<Scene>& CurrentScene() {
+    static std::unique_ptr<Scene> scene;
+    return scene;
+}
+
+Scene& SceneOf(LogKind kind, std::size_t size) {
+    std::unique_ptr<Scene>& scene = CurrentScene();
+    if (!scene || !scene->Is(kind, size)) {
+        scene.reset();
+        scene = std::make_unique<Scene>(kind, size);
+    }
+    return *scene;
+}
+
+// Where the caret is put, untimed, before a keystroke, as the user would by
+// a click: the end of the log (where every change leaves it), its middle, or
+// the end of its first line.
+enum class Caret { End, Middle, EndOfFirstLine };
+
+void PutCaret(QPlainTextEdit* box, Caret where) {
+    QTextCursor caret = box->textCursor();
+    if (where == Caret::Middle) {
+        caret.setPosition(box->document()->characterCount() / 2);
+    } else if (where == Caret::EndOfFirstLine) {
+        caret.setPosition(box->document()->firstBlock().length() - 1);
+    } else {
+        return;
+    }
+    box->setTextCursor(caret);
+    Settle();
+}
+
+double TimedKeystroke(ui::Form1& form, QPlainTextEdit* box) {
+    const std::size_t before = form.Log().GetText().size();
+    const auto t0 = Clock::now();
+    QTest::keyClick(box, Qt::Key_A);
+    Settle();
+    const double seconds = Seconds(t0);
+    Expect(form.Log().GetText().size() == before + 1, "the keystroke did not reach the log");
+    ExpectCounted(form);
+    return seconds;
+}
+
+double TimedKeystroke(LiteralBox& w) {
+    const std::size_t before = w.text().size();
+    const auto t0 = Clock::now();
+    QTest::keyClick(w.box(), Qt::Key_A);
+    Settle();
+    const double seconds = Seconds(t0);
+    Expect(w.text().size() == before + 1, "the keystroke did not reach the reference");
+    Expect(w.caption() == Caption(CountRecords(w.text())), "the reference miscounted");
+    return seconds;
+}
+
+// From creating the window to the end of Load(), shown, its events done.
+double Startup(Scene& scene) {
+    const auto t0 = Clock::now();
+    auto form = std::make_unique<ui::Form1>(scene.location());
+    Expect(form->Load(), "Load failed");
+    form->show();
+    Settle();
+    const double seconds = Seconds(t0);
+    ExpectCounted(*form);
+    return seconds;
+}
+
+// Our window as it opens with an empty log (the same fixed cost as ours),
+// its log box replaced by the literal one, into which the log is then read
+// and put line by line.
+std::optional<double> ReferenceStartup(Scene& scene) {
+    ScratchFolder empty;
+    const auto t0 = Clock::now();
+    auto form = std::make_unique<ui::Form1>(LogLocation::At(empty.path() / "adif"));
+    Expect(form->Load(), "Load failed");
+    form->show();
+    Get<QPlainTextEdit>(form.get(), "Text4")->hide();
+    LiteralBox reference(form.get(), Get<QGroupBox>(form.get(), "Frame1"), scene.location());
+    reference.box()->show();
+    const auto deadline =
+        t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kReferenceDeadline));
+    const bool done = reference.LoadLiterally(deadline);
+    Settle();
+    const double seconds = Seconds(t0);
+    if (!done) return std::nullopt;
+    return seconds;
+}
+
+// "Salva", with its silent save.
+double Salva(Scene& scene) {
+    ui::Form1& form = scene.Ours();
+    const std::size_t before = form.Log().RecordCount();
+    const auto t0 = Clock::now();
+    QTest::mouseClick(Get<QPushButton>(&form, "Command1"), Qt::LeftButton);
+    Settle();
+    const double seconds = Seconds(t0);
+    Expect(form.Log().RecordCount() == before + 1, "Salva added no record");
+    ExpectCounted(form);
+    return seconds;
+}
+
+std::optional<double> ReferenceSalva(Scene& scene) {
+    ReferenceWindow& w = scene.Reference();
+    const auto t0 = Clock::now();
+    QTest::mouseClick(w.button(), Qt::LeftButton);
+    Settle();
+    return Seconds(t0);
+}
+
+std::function<double(Scene&)> Keystroke(Caret where) {
+    return [where](Scene& scene) {
+        ui::Form1& form = scene.Ours();
+        auto* box = Get<QPlainTextEdit>(&form, "Text4");
+        box->setFocus();
+        PutCaret(box, where);
+        return TimedKeystroke(form, box);
+    };
+}
+
+std::function<std::optional<double>(Scene&)> ReferenceKeystroke(Caret where) {
+    return [where](Scene& scene) {
+        LiteralBox& w = scene.Reference().literal();
+        w.box()->setFocus();
+        PutCaret(w.box(), where);
+        return std::optional(TimedKeystroke(w));
+    };
+}
+
+// One line of the table: how it is measured on our window and on the
+// reference, and how the reference's time grows with the log.
+struct Operation {
+    const char* name;
+    LogKind log;
+    bool squareReference;  // each line sets the whole text so far, or wraps a word anew
+    std::function<double(Scene&)> ours;
+    std::function<std::optional<double>(Scene&)> reference;
+};
+
+const std::vector<Operation>& Operations() {
+    static const std::vector<Operation> operations{
+        {"startup", LogKind::Records, true, Startup, ReferenceStartup},
+        {"salva", LogKind::Records, false, Salva, ReferenceSalva},
+        {"keystroke_end", LogKind::Records, false, Keystroke(Caret::End), ReferenceKeystroke(Caret::End)},
+        {"keystroke_middle", LogKind::Records, false, Keystroke(Caret::Middle), ReferenceKeystroke(Caret::Middle)},
+        {"keystroke_accented_end", LogKind::Accented, false, Keystroke(Caret::End),
+         ReferenceKeystroke(Caret::End)},
+        {"keystroke_accented_middle", LogKind::Accented, false, Keystroke(Caret::Middle),
+         ReferenceKeystroke(Caret::Middle)},
+        {"load_long_line", LogKind::LongLine, true, Startup, ReferenceStartup},
+        {"keystroke_long_line", LogKind::LongLine, true, Keystroke(Caret::EndOfFirstLine),
+         ReferenceKeystroke(Caret::EndOfFirstLine)},
+    };
+    return operations;
+}
+
+// How long one reference run at `size` should take, from the mean run at
+// the last size: in proportion to the size, or to its square. Zero for the
+// smallest size, which always runs; none when the last size was not run.
+std::optional<double> Predict(bool ran, double previous, std::size_t previousSize, std::size_t size, bool square) {
+    if (previousSize == 0) return 0.0;
+    if (!ran) return std::nullopt;
+    const double growth = static_cast<double>(size) / static_cast<double>(previousSize);
+    return previous * (square ? growth * growth : growth);
+}
+
+// The reference of one operation is only run where it ends in reasonable
+// time: not at all when one run would pass kReferenceRunBudget, and fewer
+// times than repeated when all runs would pass kReferenceFigureBudget. The
+// runs left out are skipped with the reason, which the report shows.
+class ReferenceBudget {
+public:
+    void Run(benchmark::State& state, const Operation& operation, std::size_t size, const char* unit,
+             Scene& scene) {
+        if (!started_ || size != size_) Start(operation, size, unit);
+        for (auto _ : state) {
+            if (!skip_.empty()) {
+                state.SkipWithError(skip_.c_str());
+                break;
+            }
+            if (taken_ >= allowed_) {
+                state.SkipWithError(limit_.c_str());
+                break;
+            }
+            const std::optional<double> seconds = operation.reference(scene);
+            if (!seconds) {
+                skip_ = prefix_ + " not run: one run passed the deadline";
+                state.SkipWithError(skip_.c_str());
+                break;
+            }
+            if (taken_++ == 0 && *seconds > kReferenceRunBudget) {
+                // Far beyond the prediction: the further runs would be as slow.
+                allowed_ = 1;
+                limit_ = prefix_ + ": one run only (over the budget)";
+            }
+            total_ += *seconds;
+            state.SetIterationTime(*seconds);
+        }
+    }
+
+private:
+    void Start(const Operation& operation, std::size_t size, const char* unit) {
+        const std::size_t previousSize = started_ ? size_ : 0;
+        const bool ran = taken_ > 0;
+        const double previous = ran ? total_ / static_cast<double>(taken_) : 0;
+        started_ = true;
+        size_ = size;
+        taken_ = 0;
+        total_ = 0;
+        skip_.clear();
+        prefix_ = std::string(operation.name) + " reference at " + std::to_string(size) + ' ' + unit;
+        const auto predicted = Predict(ran, previous, previousSize, size, operation.squareReference);
+        if (!predicted) {
+            skip_ = prefix_ + " not run: the smaller log was already beyond the budget";
+        } else if (*predicted > kReferenceRunBudget) {
+            char why[120];
+            std::snprintf(why, sizeof why, " not run: one run would take about %.0f s (budget %.0f s)", *predicted,
+                          kReferenceRunBudget);
+            skip_ = prefix_ + why;
+        } else {
+            allowed_ = *predicted <= 0 ? std::numeric_limits<long>::max()
+                                       : std::max(3L, static_cast<long>(kReferenceFigureBudget / *predicted));
+            limit_ = prefix_ + ": " + std::to_string(allowed_) + " runs, to stay in the budget";
+        }
+    }
+
+    bool started_ = false;
+    std::size_t size_ = 0;
+    long allowed_ = 0;
+    long taken_ = 0;
+    double total_ = 0;
+    std::string prefix_, skip_, limit_;
+};
+
+void Measure(benchmark::State& state, const Operation& operation, std::size_t size, Side side) {
+    const char* unit = operation.log == LogKind::LongLine ? "characters" : "records";
+    try {
+        Scene& scene = SceneOf(operation.log, size);
+        if (side == Side::Reference) {
+            static std::map<std::string, ReferenceBudget> budgets;
+            budgets[operation.name].Run(state, operation, size, unit, scene);
+            return;
+        }
+        for (auto _ : state) state.SetIterationTime(operation.ours(scene));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+void RegisterAll() {
+    const auto add = [](const Operation& operation, std::size_t size) {
+        for (const Side side : {Side::Ours, Side::Reference}) {
+            benchmark::RegisterBenchmark(NameOf({operation.name, side, size}).c_str(), Measure, operation, size, side)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    };
+    for (const std::size_t records : kSizes) {
+        for (const Operation& operation : Operations()) {
+            if (operation.log != LogKind::LongLine) add(operation, records);
+        }
+    }
+    for (const std::size_t chars : kLineLengths) {
+        for (const Operation& operation : Operations()) {
+            if (operation.log == LogKind::LongLine) add(operation, chars);
+        }
+    }
+}
+
+// The first window of a process pays for fonts, styles and the image
+// plug-ins; a user's window pays it too, but it is no cost of the log.
+void WarmUp() {
+    Scene scene(LogKind::Records, 10);
+    scene.Ours();
+    scene.Reference();
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::string figuresFile;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg.starts_with("--figures=")) figuresFile = arg.substr(10);
-    }
     QApplication app(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     try {
-        std::cerr << "window benchmarks (medians; " << kStartups << " start-ups, " << kActions
-                  << " clicks and keystrokes of each kind):\n";
-        const Figures figures = WindowBench().Run();
-        if (!figuresFile.empty()) AppendFigures(figuresFile, figures);
+        WarmUp();
     } catch (const std::exception& e) {
-        std::cerr << "window_bench: " << e.what() << '\n';
+        std::fprintf(stderr, "window_bench: %s\n", e.what());
         return 1;
     }
+    RegisterAll();
+    benchmark::RunSpecifiedBenchmarks();
+    CurrentScene().reset();
+    benchmark::Shutdown();
     return 0;
 }
