@@ -688,9 +688,14 @@ private slots:
         typeAt(note.position() + 4, Qt::Key_Delete);        // the character itself
         typeAt(note.position() + 4, QStringLiteral("Y"));   // in its place
         typeAt(0, QStringLiteral("B"));                     // before the first one
-        const std::string log = "B" + c + kRecord + "nta Y fineX\r\n" + kRecord + "A";
+        // A record added behind them, saved at once, then leaving.
+        QTest::keyClicks(get<QLineEdit>("Text1"), "qx1abc");
+        click("Command1");
+        checkBoxMatchesLog();
+        const std::string log = "B" + c + kRecord + "nta Y fineX\r\n" + kRecord + "A" + kRecord;
         QCOMPARE(form_->Log().GetText(), log);
-        QCOMPARE(caption(), QStringLiteral("2 record presenti"));
+        QCOMPARE(caption(), QStringLiteral("3 record presenti"));
+        QCOMPARE(ReadBytes(tempLog()), log + "\r\n");
         ModalWatcher watcher;
         click("Command2");
         QCOMPARE(ReadBytes(tempLog()), log + "\r\n");
