@@ -231,7 +231,9 @@ void ExpectCounted(ui::Form1& form) {
 }
 
 // The windows one log is measured in, each opened when first needed: ours,
-// and the reference's with the log already in its box.
+// and the reference's with the log already in its box. Only one is open at
+// a time, so that neither's pending work (our window's quiet save of the
+// log box, its lock on the folder) falls into the other's figures.
 class Scene {
 public:
     Scene(LogKind kind, std::size_t size) : kind_(kind), size_(size), home_(kind, size) {}
@@ -241,6 +243,7 @@ public:
 
     ui::Form1& Ours() {
         if (!ours_) {
+            Close();
             ours_ = Open(home_.location);
             Get<QLineEdit>(ours_.get(), "Text1")->setText(QStringLiteral("IK2ABC"));
         }
@@ -249,12 +252,19 @@ public:
 
     ReferenceWindow& Reference() {
         if (!reference_) {
+            Close();
             reference_ = std::make_unique<ReferenceWindow>(home_.location);
             reference_->show();
             reference_->literal().LoadAtOnce();
             Settle();
         }
         return *reference_;
+    }
+
+    void Close() {
+        ours_.reset();
+        reference_.reset();
+        Settle();
     }
 
 private:
@@ -322,6 +332,7 @@ double TimedKeystroke(LiteralBox& w) {
 
 // From creating the window to the end of Load(), shown, its events done.
 double Startup(Scene& scene) {
+    scene.Close();
     const auto t0 = Clock::now();
     auto form = std::make_unique<ui::Form1>(scene.location());
     Expect(form->Load(), "Load failed");
@@ -336,6 +347,7 @@ double Startup(Scene& scene) {
 // its log box replaced by the literal one, into which the log is then read
 // and put line by line.
 std::optional<double> ReferenceStartup(Scene& scene) {
+    scene.Close();
     ScratchFolder empty;
     const auto t0 = Clock::now();
     auto form = std::make_unique<ui::Form1>(LogLocation::At(empty.path() / "adif"));
