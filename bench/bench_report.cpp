@@ -30,8 +30,8 @@ using vadozoz::bench::FigureName;
 using vadozoz::bench::Side;
 
 // The table's order; an operation not named here follows these.
-constexpr std::array<std::string_view, 13> kOrder{
-    "count",         "build_record",     "save",
+constexpr std::array<std::string_view, 14> kOrder{
+    "count",         "build_record",     "save",             "quiet_save",
     "load",          "export",           "startup",
     "salva",         "keystroke_end",    "keystroke_middle",
     "keystroke_accented_end",            "keystroke_accented_middle",

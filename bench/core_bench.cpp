@@ -138,9 +138,24 @@ void BM_Save(benchmark::State& state, std::size_t records) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(log.size() + 2));
 }
 
-// The same bytes (the text and its CR LF), written and synced in one go.
-void BM_PlainSave(benchmark::State& state, std::size_t records) {
-    const std::string bytes = LogOfRecords(records) + "\r\n";
+// What a quiet save does a second after the user stops typing in the log
+// box: one ordinary save of the log with the key just typed, which differs
+// from the log on disk by that key.
+void BM_QuietSave(benchmark::State& state, std::size_t records) {
+    const std::string typed[2] = {LogOfRecords(records) + "73", LogOfRecords(records) + "74"};
+    bool flip = false;
+    for (auto _ : state) {
+        if (SaveTempLog(Scratch(), typed[flip = !flip]).status != SaveStatus::Written) {
+            state.SkipWithError("save failed");
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(typed[0].size() + 2));
+}
+
+// The same bytes (the text, what was typed after it, and the CR LF), written
+// and synced in one go.
+void BM_PlainSave(benchmark::State& state, std::size_t records, const char* typed) {
+    const std::string bytes = LogOfRecords(records) + typed + "\r\n";
     const fs::path file = Scratch().folder / "plain.ziz";
     for (auto _ : state) PlainWriteAndSync(file, bytes);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
@@ -217,9 +232,13 @@ void RegisterAll() {
 
     for (const std::size_t records : {std::size_t{10000}, std::size_t{100000}}) {
         Register("save", Side::Ours, records, BM_Save, records)->Unit(benchmark::kMillisecond);
-        Register("save", Side::Reference, records, BM_PlainSave, records)->Unit(benchmark::kMillisecond);
+        Register("save", Side::Reference, records, BM_PlainSave, records, "")->Unit(benchmark::kMillisecond);
         Register("load", Side::Ours, records, BM_Load, records)->Unit(benchmark::kMillisecond);
         Register("load", Side::Reference, records, BM_PlainLoad, records)->Unit(benchmark::kMillisecond);
+    }
+    for (const std::size_t records : {std::size_t{0}, std::size_t{1000}, std::size_t{10000}, std::size_t{100000}}) {
+        Register("quiet_save", Side::Ours, records, BM_QuietSave, records)->Unit(benchmark::kMillisecond);
+        Register("quiet_save", Side::Reference, records, BM_PlainSave, records, "73")->Unit(benchmark::kMillisecond);
     }
     Register("export", Side::Ours, 100000, BM_Export, 100000)->Unit(benchmark::kMillisecond);
     Register("export", Side::Reference, 100000, BM_CpAndSync, 100000)->Unit(benchmark::kMillisecond);

@@ -32,13 +32,17 @@ bool AllDigits(std::string_view s) {
 fs::path TemporaryPath(const fs::path& target, unsigned long process, int attempt) {
     fs::path name = ".";
     name += target.filename();
-    name += "." + std::to_string(process) + "." + std::to_string(attempt);
+    name += '.';
+    name += std::to_string(process);
+    name += '.';
+    name += std::to_string(attempt);
     return target.parent_path() / name;
 }
 
 bool IsTemporaryName(const fs::path& candidate, const fs::path& name) {
     const std::string text = Utf8(candidate.filename());
-    const std::string prefix = "." + Utf8(name) + ".";
+    std::string prefix(1, '.');
+    prefix.append(Utf8(name)).append(1, '.');
     if (!text.starts_with(prefix)) return false;
     const std::string_view rest = std::string_view(text).substr(prefix.size());
     const auto dot = rest.find('.');
