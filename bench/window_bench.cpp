@@ -40,6 +40,7 @@
 #include "core/temp_log.h"
 #include "ui/control_table.h"
 #include "ui/form1.h"
+#include "ui/layout_scale.h"
 #include "ui/log_box.h"
 
 namespace {
@@ -80,12 +81,19 @@ T* Get(QWidget* window, const char* name) {
     return control;
 }
 
+// Our window's scale at this font, so that the reference's controls are as
+// large as ours. The window is only built, never loaded: it touches no file.
+double PixelsPerTwip() {
+    static const double pixelsPerTwip = [] {
+        const ui::Form1 probe(LogLocation::At(fs::temp_directory_path() / "vadozoz-bench-unused"));
+        return probe.width() / double(ui::kClientWidth);
+    }();
+    return pixelsPerTwip;
+}
+
 QRect Rect(const char* name) {
     for (const ui::ControlSpec& c : ui::kControls) {
-        if (c.name == name) {
-            return {c.left / ui::kTwipsPerPixel, c.top / ui::kTwipsPerPixel, c.width / ui::kTwipsPerPixel,
-                    c.height / ui::kTwipsPerPixel};
-        }
+        if (c.name == name) return ui::ToPixels(c, PixelsPerTwip());
     }
     throw std::runtime_error(std::string("no control ") + name);
 }
@@ -175,7 +183,7 @@ private:
 class ReferenceWindow : public QWidget {
 public:
     explicit ReferenceWindow(LogLocation location) {
-        resize(ui::kClientWidth / ui::kTwipsPerPixel, ui::kClientHeight / ui::kTwipsPerPixel);
+        resize(ui::ClientSize(PixelsPerTwip()));
         auto* frame = new QGroupBox(Caption(0), this);
         frame->setGeometry(Rect("Frame1"));
         literal_ = new LiteralBox(this, frame, std::move(location));

@@ -19,6 +19,7 @@
 #include "core/month_names.h"
 #include "core/record_count.h"
 #include "core/temp_log.h"
+#include "layout_scale.h"
 #include "leave_prompt.h"
 #include "log_box.h"
 #include "message_box.h"
@@ -41,11 +42,6 @@ private:
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-QRect Pixels(const ControlSpec& c) {
-    return {c.left / kTwipsPerPixel, c.top / kTwipsPerPixel, c.width / kTwipsPerPixel,
-            c.height / kTwipsPerPixel};
-}
-
 QWidget* Create(const ControlSpec& row, QWidget* parent) {
     switch (row.kind) {
         case ControlKind::Picture: {
@@ -53,7 +49,6 @@ QWidget* Create(const ControlSpec& row, QWidget* parent) {
             picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             picture->setLineWidth(2);
             picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            picture->setPixmap(QPixmap(QStringLiteral(":/images/picture1.jpg")));
             picture->setFocusPolicy(Qt::TabFocus);  // a tab stop that shows no focus mark
             return picture;
         }
@@ -108,8 +103,8 @@ Form1::Form1(LogLocation location, FormClock clock)
     : location_(std::move(location)), clock_(std::move(clock)) {
     setWindowTitle(QStringLiteral("Vadozoz v1.0 by Vuradar"));
     setWindowIcon(QIcon(QStringLiteral(":/images/vadozoz.ico")));
-    resize(kClientWidth / kTwipsPerPixel, kClientHeight / kTwipsPerPixel);
     BuildControls();
+    FitToFont(*this);
     KeepAltFromTyping(this);
 }
 
@@ -129,12 +124,6 @@ void Form1::BuildControls() {
         QWidget* parent = row->inFrame ? static_cast<QWidget*>(frame1_) : this;
         QWidget* widget = Create(*row, parent);
         widget->setObjectName(Q(row->name));
-        QRect rect = Pixels(*row);
-        // The default font is wider than the one the layout was drawn for; a
-        // label may grow to the right (no control lies there) so that its
-        // caption is never cut.
-        if (row->kind == ControlKind::Label) rect.setWidth(std::max(rect.width(), widget->sizeHint().width()));
-        widget->setGeometry(rect);
         if (row->kind == ControlKind::Frame) frame1_ = static_cast<QGroupBox*>(widget);
         if (widget->focusPolicy() == Qt::NoFocus) continue;
         if (previous) setTabOrder(previous, widget);

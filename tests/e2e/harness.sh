@@ -72,8 +72,14 @@ start_program() {
   xdotool windowactivate --sync "$main"
 }
 
-# Coordinates are the window's client area, as laid out by the program.
-click() { xdotool mousemove --window "$main" "$1" "$2" click 1; }
+# Coordinates are the design's, in the window's client area; the program
+# enlarges the whole design by one factor to fit the font, which the
+# window's width tells (865 pixels at factor 1).
+click() {
+  local width
+  width=$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^WIDTH=//p')
+  xdotool mousemove --window "$main" $((($1 * width + 432) / 865)) $((($2 * width + 432) / 865)) click 1
+}
 click_salva() { click 460 196; }
 click_esci() { click 548 196; }
 click_genera_log() { click 784 196; }
