@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
-#include <QScreen>
-#include <QStyle>
 
 #include "core/log_location.h"
 #include "core/temp_log.h"
 #include "ui/form1.h"
 #include "ui/session_end.h"
+#include "ui/window_placement.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -17,8 +16,6 @@ int main(int argc, char* argv[]) {
     if (!form.Load()) return 1;
     // From here on a signal or the session's end saves what the box holds.
     vadozoz::ui::SessionEnd sessionEnd([&] { return vadozoz::SaveTempLog(location, form.Log().GetText()); });
-    form.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form.size(),
-                                         form.screen()->availableGeometry()));
-    form.show();
+    vadozoz::ui::ShowCentred(form);
     return app.exec();
 }

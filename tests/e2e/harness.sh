@@ -2,7 +2,7 @@
 # Sourced by the end-to-end scripts: a private X display with a real window
 # manager, the program started there with a fresh home folder, and xdotool
 # helpers that work it as a user does. The caller sets `program` and `work`
-# first, then calls start_x.
+# (and `screen`, to have another size than 1280x800) first, then calls start_x.
 
 run=$(mktemp -d "${TMPDIR:-/tmp}/vadozoz-e2e-XXXXXX")
 pids=()
@@ -34,7 +34,7 @@ start_x() {
     command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps installs it)"
   done
   # Xvfb takes a free display number itself and writes it to fd 3.
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$run/display" >"$run/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${screen:-1280x800}x24" -nolisten tcp 3>"$run/display" >"$run/xvfb.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.1; done
   [ -s "$run/display" ] || fail "Xvfb did not start"
