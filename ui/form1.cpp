@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "accessibility.h"
 #include "alt_keys.h"
 #include "capitals.h"
 #include "control_table.h"
@@ -106,6 +107,7 @@ Form1::Form1(LogLocation location, FormClock clock)
     BuildControls();
     FitToFont(*this);
     KeepAltFromTyping(this);
+    NameForScreenReaders(*this);
 }
 
 Form1::~Form1() = default;
@@ -159,7 +161,7 @@ bool Form1::Load() {
     }
     if (loaded.status == LoadStatus::Loaded) {
         log_.SetText(std::move(loaded.text));
-        frame1_->setTitle(Q(CountCaption(log_.RecordCount())));
+        ShowCaption(Q(CountCaption(log_.RecordCount())));
     }
     return true;
 }
@@ -179,10 +181,17 @@ void Form1::PresetDateAndTime() {
     const MonthAbbreviations months = LocaleMonthAbbreviations();
     const auto format = [&](std::string_view pattern) { return Q(FormatDate(pattern, now, months)); };
     SetComboText(Control<QComboBox>("Combo1"), format("dd"));
-    frame1_->setTitle(QStringLiteral("0 record presenti"));
+    ShowCaption(QStringLiteral("0 record presenti"));
     SetComboText(Control<QComboBox>("Combo2"), Q(NameOfMonth(now.month)));
     SetComboText(Control<QComboBox>("Combo3"), format("yyyy"));
     Control<QLineEdit>("Text2")->setText(format("hh") + u':' + format("nn"));
+}
+
+void Form1::ShowCaption(const QString& caption) {
+    frame1_->setTitle(caption);
+    // A screen reader finds the count on the log box, which takes the focus;
+    // it hears of a change only when the count changed.
+    if (text4_->accessibleDescription() != caption) text4_->setAccessibleDescription(caption);
 }
 
 void Form1::Command1_Click() {
@@ -250,7 +259,7 @@ void Form1::Text1_Change() {
 void Form1::Text4_Change() {
     // Outside the handlers only the user changes the log.
     if (handlersRunning_ == 0) quietSave_->EditMade();
-    frame1_->setTitle(Q(CountCaption(log_.RecordCount())));
+    ShowCaption(Q(CountCaption(log_.RecordCount())));
     QTextCursor end = text4_->textCursor();
     end.movePosition(QTextCursor::End);
     text4_->setTextCursor(end);

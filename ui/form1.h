@@ -48,6 +48,7 @@ private:
     void BuildControls();
     void FillEntryLists();
     void PresetDateAndTime();
+    void ShowCaption(const QString& caption);  // the record count
 
     // The six handlers.
     void Command1_Click();

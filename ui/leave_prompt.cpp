@@ -17,6 +17,7 @@ bool ConfirmLeavingUnsaved(QWidget* parent, const Message& failure) {
     QPushButton* stay = box.addButton(QStringLiteral("&Annulla"), QMessageBox::RejectRole);
     box.setDefaultButton(stay);
     box.setEscapeButton(stay);
+    box.setAccessibleName(text);  // what a screen reader announces
     box.exec();
     return box.clickedButton() == leave;
 }

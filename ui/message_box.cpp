@@ -15,6 +15,8 @@ void ShowMessage(QWidget* parent, const Message& message) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(icon, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())), text,
                     QMessageBox::Ok, parent);
+    // A screen reader announces a box by its name; the title alone tells nothing.
+    box.setAccessibleName(text);
     box.exec();
 }
 

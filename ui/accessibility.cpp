@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "accessibility.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+
+#include "control_table.h"
+
+namespace vadozoz::ui {
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+bool HasLabel(std::string_view field) {
+    return std::any_of(kControls.begin(), kControls.end(), [&](const ControlSpec& row) { return row.buddy == field; });
+}
+
+bool IsField(ControlKind kind) { return kind == ControlKind::TextBox || kind == ControlKind::ComboBox; }
+
+}  // namespace
+
+void NameForScreenReaders(QWidget& form) {
+    const auto control = [&](std::string_view name) { return form.findChild<QWidget*>(Q(name)); };
+    for (const ControlSpec& row : kControls) {
+        QWidget* widget = control(row.name);
+        if (!widget) continue;
+        if (!row.accessibleName.empty()) widget->setAccessibleName(Q(row.accessibleName));
+        // The focus shows on the box's text field as well: it bears the name too.
+        if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit()) {
+            combo->lineEdit()->setAccessibleName(Q(row.accessibleName));
+        }
+        if (auto* label = qobject_cast<QLabel*>(widget); label && !row.buddy.empty()) {
+            label->setBuddy(control(row.buddy));
+        }
+        if (IsField(row.kind) && !row.accessibleName.empty() && !HasLabel(row.name)) {
+            auto* hidden = new QLabel(Q(row.accessibleName), widget->parentWidget());
+            hidden->setObjectName(Q(row.name) + QStringLiteral("Name"));
+            hidden->setBuddy(widget);
+            hidden->hide();
+        }
+    }
+}
+
+}  // namespace vadozoz::ui
