@@ -33,16 +33,39 @@ start_x() {
   for tool in Xvfb openbox xdotool xprop "$@"; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps installs it)"
   done
-  # Xvfb takes a free display number itself and writes it to fd 3.
-  Xvfb -displayfd 3 -screen 0 "${screen:-1280x800}x24" -nolisten tcp 3>"$run/display" >"$run/xvfb.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.1; done
-  [ -s "$run/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -1 "$run/display")"
-  openbox --sm-disable >"$run/openbox.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start"
+  # Xvfb takes a free display number itself and writes it to fd 3. Started
+  # beside other servers, one now and then is not ready for its first
+  # clients: each step is tried again. -noreset keeps the server up between
+  # clients.
+  local xvfb= wm= attempt
+  for attempt in 1 2 3; do
+    : >"$run/display"
+    Xvfb -displayfd 3 -noreset -screen 0 "${screen:-1280x800}x24" -nolisten tcp 3>"$run/display" >"$run/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$run/display" ] || ! kill -0 "$xvfb" 2>/dev/null && break; sleep 0.1; done
+    export DISPLAY=":$(head -1 "$run/display")"
+    for _ in $(seq 20); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+    kill -0 "$xvfb" 2>/dev/null && xprop -root >/dev/null 2>&1 && break
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+    xvfb=
+  done
+  [ -n "$xvfb" ] || fail "Xvfb did not start"
+  pids+=("$xvfb")
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$run/openbox.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break 2
+      kill -0 "$wm" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$wm" 2>/dev/null
+    wait "$wm" 2>/dev/null
+    wm=
+  done
+  [ -n "$wm" ] || fail "openbox did not start"
+  pids+=("$wm")
 }
 
 title='Vadozoz v1.0 by Vuradar'
