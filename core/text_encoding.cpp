@@ -30,17 +30,15 @@ constexpr std::uint16_t kCp1252High[32] = {
 
 }  // namespace
 
-namespace {
-
-// The length of the valid UTF-8 sequence that starts at p[0] (1 to 4), or 0
-// where none does: a stray continuation byte, an overlong form, a surrogate,
-// a code point past U+10FFFF, or a sequence cut short.
-std::size_t Utf8SequenceAt(const unsigned char* p, std::size_t left) {
+std::size_t Utf8SequenceAt(const unsigned char* p, std::size_t left, char32_t* codePoint) {
     const unsigned char c = p[0];
-    if (c < 0x80) return 1;
+    if (c < 0x80) {
+        if (codePoint) *codePoint = c;
+        return 1;
+    }
     std::size_t len;
-    std::uint32_t min;
-    std::uint32_t cp;
+    char32_t min;
+    char32_t cp;
     if ((c & 0xE0) == 0xC0) {
         len = 2, min = 0x80, cp = c & 0x1F;
     } else if ((c & 0xF0) == 0xE0) {
@@ -56,10 +54,9 @@ std::size_t Utf8SequenceAt(const unsigned char* p, std::size_t left) {
         cp = (cp << 6) | (p[k] & 0x3F);
     }
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    if (codePoint) *codePoint = cp;
     return len;
 }
-
-}  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,12 @@ std::string DecodeLogBytes(std::string bytes);
 std::optional<std::string> EncodeForSystem(std::string utf8);
 
 bool IsValidUtf8(std::string_view bytes);
+
+// The length (1 to 4) of the valid UTF-8 sequence that starts at p[0] of the
+// `left` bytes there, with its code point in `codePoint` where given; 0 where
+// none starts: a stray continuation byte, an overlong form, a surrogate, a
+// code point past U+10FFFF, or a sequence cut short.
+std::size_t Utf8SequenceAt(const unsigned char* p, std::size_t left, char32_t* codePoint = nullptr);
 
 // The reading of DecodeLogBytes elsewhere than on Windows: UTF-8, and each
 // byte that starts no valid sequence as its Windows-1252 character.

@@ -4,6 +4,8 @@
 #include <QLatin1StringView>
 #include <algorithm>
 
+#include "core/text_encoding.h"
+
 namespace vadozoz::ui {
 namespace {
 
@@ -24,27 +26,9 @@ bool IsHidden(char32_t cp) { return std::find(std::begin(kHidden), std::end(kHid
 // valid UTF-8 sequence (its code point in `cp`), else 1: ASCII, or a byte
 // that is not UTF-8 and stands for itself.
 std::size_t CharLength(const unsigned char* p, std::size_t n, char32_t& cp) {
-    const unsigned char c = p[0];
-    cp = c;
-    std::size_t len;
-    char32_t min;
-    if (c < 0x80) return 1;
-    if ((c & 0xE0) == 0xC0) {
-        len = 2, min = 0x80, cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-        len = 3, min = 0x800, cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-        len = 4, min = 0x10000, cp = c & 0x07;
-    } else {
-        return 1;
-    }
-    if (n < len) return 1;
-    for (std::size_t k = 1; k < len; ++k) {
-        if ((p[k] & 0xC0) != 0x80) return 1;
-        cp = (cp << 6) | (p[k] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 1;
-    return len;
+    if (const std::size_t len = Utf8SequenceAt(p, n, &cp)) return len;
+    cp = p[0];
+    return 1;
 }
 
 std::size_t CharLength(const unsigned char* p, std::size_t n) {
