@@ -9,18 +9,17 @@
 #include <cstring>
 
 #include "core/temp_log.h"
+#include "export_day.h"
 #include "temp_folder.h"
 
 namespace vadozoz {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kDay;
+using testing::kMonths;
 using testing::ReadBytes;
 using testing::WriteBytes;
-
-const MonthAbbreviations kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const ClockReading kDay{2014, 12, 5, 23, 59};
 
 class ExportTest : public ::testing::Test {
 protected:

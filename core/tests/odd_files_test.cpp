@@ -19,18 +19,18 @@
 #include "core/adif_export.h"
 #include "core/log_folder.h"
 #include "core/temp_log.h"
+#include "export_day.h"
 #include "temp_folder.h"
 
 namespace vadozoz {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kDay;
+using testing::kMonths;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
-const MonthAbbreviations kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const ClockReading kDay{2014, 12, 5, 23, 59};
 const std::string kLog = "<CALL:2>QX<EOR>\r\n";
 
 struct stat Stat(const fs::path& path) {

@@ -12,6 +12,7 @@
 #include "core/adif_export.h"
 #include "core/file_faults.h"
 #include "core/temp_log.h"
+#include "export_day.h"
 #include "temp_folder.h"
 
 namespace vadozoz {
@@ -19,12 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using fileio::Step;
+using testing::kDay;
+using testing::kMonths;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
-const MonthAbbreviations kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const ClockReading kDay{2014, 12, 5, 23, 59};
 const std::string kOld = "<CALL:2>QX<EOR>\r\n";
 const std::string kNew = "<CALL:2>QX<EOR>\r\n<CALL:2>QY<EOR>\r\n";
 
