@@ -2,10 +2,9 @@
 #include <QApplication>
 
 #include "core/log_location.h"
-#include "core/temp_log.h"
-#include "ui/form1.h"
-#include "ui/session_end.h"
-#include "ui/window_placement.h"
+#include "ui/qt/form1.h"
+#include "ui/qt/session_end.h"
+#include "ui/qt/window_placement.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -15,7 +14,7 @@ int main(int argc, char* argv[]) {
     vadozoz::ui::Form1 form(location);
     if (!form.Load()) return 1;
     // From here on a signal or the session's end saves what the box holds.
-    vadozoz::ui::SessionEnd sessionEnd([&] { return vadozoz::SaveTempLog(location, form.Log().GetText()); });
+    vadozoz::ui::SessionEnd sessionEnd([&] { return form.Handlers().SessionEnding(); });
     vadozoz::ui::ShowCentred(form);
     return app.exec();
 }

@@ -39,9 +39,10 @@
 #include "core/record_count.h"
 #include "core/temp_log.h"
 #include "ui/control_table.h"
-#include "ui/form1.h"
-#include "ui/layout_scale.h"
-#include "ui/log_box.h"
+#include "ui/qt/form1.h"
+#include "ui/qt/layout_scale.h"
+#include "ui/qt/log_box.h"
+#include "ui/qt/qt_text.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ double PixelsPerTwip() {
 
 QRect Rect(const char* name) {
     for (const ui::ControlSpec& c : ui::kControls) {
-        if (c.name == name) return ui::ToPixels(c, PixelsPerTwip());
+        if (c.name == name) return ui::ToQRect(ui::ToPixels(c, PixelsPerTwip()));
     }
     throw std::runtime_error(std::string("no control ") + name);
 }
@@ -160,7 +161,7 @@ private:
 
     void Reset() {
         const QSignalBlocker quiet(box_);
-        box_->setPlainText(ui::BoxTextOf(text_));
+        box_->setPlainText(ui::Q16(ui::BoxTextOf(text_)));
         frame_->setTitle(Caption(PlainCount(text_)));
         QTextCursor end = box_->textCursor();
         end.movePosition(QTextCursor::End);
@@ -168,7 +169,8 @@ private:
     }
 
     void Typed() {
-        text_ = ui::LogTextOf(box_->toPlainText());
+        const QString typed = box_->toPlainText();
+        text_ = ui::LogTextOf(ui::U16(typed));
         Reset();
     }
 
@@ -183,7 +185,7 @@ private:
 class ReferenceWindow : public QWidget {
 public:
     explicit ReferenceWindow(LogLocation location) {
-        resize(ui::ClientSize(PixelsPerTwip()));
+        resize(ui::ToQSize(ui::ClientSize(PixelsPerTwip())));
         auto* frame = new QGroupBox(Caption(0), this);
         frame->setGeometry(Rect("Frame1"));
         literal_ = new LiteralBox(this, frame, std::move(location));

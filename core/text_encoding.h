@@ -29,6 +29,9 @@ bool IsValidUtf8(std::string_view bytes);
 // code point past U+10FFFF, or a sequence cut short.
 std::size_t Utf8SequenceAt(const unsigned char* p, std::size_t left, char32_t* codePoint = nullptr);
 
+// Appends the UTF-8 of one code point (not a surrogate).
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // The reading of DecodeLogBytes elsewhere than on Windows: UTF-8, and each
 // byte that starts no valid sequence as its Windows-1252 character.
 std::string DecodeUtf8OrWindows1252(std::string bytes);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "box_text.h"
 
-#include <QLatin1StringView>
 #include <algorithm>
 
 #include "core/text_encoding.h"
@@ -53,55 +52,54 @@ const unsigned char* Bytes(std::string_view s) { return reinterpret_cast<const u
 
 }  // namespace
 
-QString BoxTextOf(std::string_view logText) {
+std::u16string BoxTextOf(std::string_view logText, std::u16string_view paragraphEnd) {
     const unsigned char* p = Bytes(logText);
     const std::size_t n = logText.size();
-    QString box;
-    box.reserve(static_cast<qsizetype>(n));
-    std::size_t plain = 0;  // start of the ASCII run not yet copied
-    std::size_t i = 0;
-    while (i < n) {
+    std::u16string box;
+    box.reserve(n);
+    for (std::size_t i = 0; i < n;) {
         const unsigned char c = p[i];
         if (c < 0x80 && c != '\0' && c != '\r' && c != '\n') {
+            box += static_cast<char16_t>(c);
             ++i;
-            continue;
-        }
-        box.append(QLatin1StringView(logText.data() + plain, static_cast<qsizetype>(i - plain)));
-        if (c == '\r' && i + 1 < n && p[i + 1] == '\n') {
-            box.append(u'\n');
+        } else if (c == '\r' && i + 1 < n && p[i + 1] == '\n') {
+            box += paragraphEnd;
             i += 2;
         } else {
             char32_t cp;
             const std::size_t len = CharLength(p + i, n - i, cp);
             if (len == 1 || IsHidden(cp)) {
-                box.append(QChar(kStandIn));
+                box += kStandIn;
             } else if (cp >= 0x10000) {
-                box.append(QChar(QChar::highSurrogate(cp)));
-                box.append(QChar(QChar::lowSurrogate(cp)));
+                box += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+                box += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
             } else {
-                box.append(QChar(static_cast<char16_t>(cp)));
+                box += static_cast<char16_t>(cp);
             }
             i += len;
         }
-        plain = i;
     }
-    box.append(QLatin1StringView(logText.data() + plain, static_cast<qsizetype>(n - plain)));
     return box;
 }
 
-std::string LogTextOf(QStringView boxText) {
+std::string LogTextOf(std::u16string_view boxText, std::u16string_view paragraphEnd) {
     std::string log;
-    log.reserve(static_cast<std::size_t>(boxText.size()));
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < boxText.size(); ++i) {
-        const QChar c = boxText[i];
-        if (c != QChar::LineFeed && c != QChar::ParagraphSeparator) continue;
-        const QByteArray line = boxText.sliced(from, i - from).toUtf8();
-        log.append(line.constData(), static_cast<std::size_t>(line.size())).append("\r\n");
-        from = i + 1;
+    log.reserve(boxText.size());
+    const bool qtEnds = paragraphEnd == u"\n";
+    for (std::size_t i = 0; i < boxText.size();) {
+        if (boxText.substr(i).starts_with(paragraphEnd) || (qtEnds && boxText[i] == u'\u2029')) {
+            log += "\r\n";
+            i += qtEnds ? 1 : paragraphEnd.size();
+            continue;
+        }
+        char32_t cp = boxText[i++];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i < boxText.size() && boxText[i] >= 0xDC00 && boxText[i] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (boxText[i++] - 0xDC00);
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = kStandIn;  // a lone surrogate has no UTF-8
+        }
+        AppendUtf8(log, cp);
     }
-    const QByteArray rest = boxText.sliced(from).toUtf8();
-    log.append(rest.constData(), static_cast<std::size_t>(rest.size()));
     return log;
 }
 

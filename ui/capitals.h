@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
+#include <string>
+#include <string_view>
 
 namespace vadozoz::ui {
 
-// The text in capitals, character for character: a character becomes its
-// capital only where that capital is one character, so the text keeps its
-// length ("ß" stays "ß" where a full upper-casing writes "SS"). The same in
-// every locale. A lone surrogate stays as it is.
-QString CapitalsOf(const QString& text);
+// The call sign in capitals, character for character: a character becomes
+// its capital only where that capital is one character, so the text keeps
+// its length ("ß" stays "ß" where a full upper-casing writes "SS"). The same
+// in every locale. A lone surrogate stays as it is.
+std::u16string CapitalsOf(std::u16string_view text);
+
+// The capital of one character by Unicode's one-to-one mapping, or the
+// character itself; each toolkit asks its own platform.
+char32_t CapitalOf(char32_t character);
 
 }  // namespace vadozoz::ui

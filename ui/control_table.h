@@ -31,9 +31,6 @@ inline constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch
 inline constexpr int kClientWidth = 12975;
 inline constexpr int kClientHeight = 3840;
 
-// The photograph in Picture1, drawn for 96 dots per inch.
-inline constexpr std::string_view kPicture1Image = ":/images/picture1.jpg";
-
 inline constexpr std::array<ControlSpec, 20> kControls{{
     // name, kind, in Frame1, left, top, width, height, tab, text, shows, accessible name, buddy
     {"Picture1", ControlKind::Picture, false, 0, 0, 3495, 3855, 19, "", "", "Scala di sintonia", ""},

@@ -25,7 +25,7 @@ fail() {
 
 export HOME="$run/home" LANG=C LC_ALL=C
 unset QT_QPA_PLATFORM LANGUAGE
-export LSAN_OPTIONS="suppressions=$here/../../ui/tests/lsan.supp"  # used by sanitizer builds only
+export LSAN_OPTIONS="suppressions=$here/../../ui/qt/tests/lsan.supp"  # used by sanitizer builds only
 mkdir -p "$HOME" "$work"
 adif="$HOME/adif"
 

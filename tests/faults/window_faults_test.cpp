@@ -27,7 +27,7 @@
 #include "fixed_clock.h"
 #include "modal_watcher.h"
 #include "temp_folder.h"
-#include "ui/form1.h"
+#include "ui/qt/form1.h"
 
 using namespace vadozoz;
 using namespace vadozoz::ui;

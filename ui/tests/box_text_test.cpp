@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QTest>
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "ui/box_text.h"
@@ -8,80 +9,79 @@ using namespace vadozoz::ui;
 
 namespace {
 
-const QString S(1, QChar(kStandIn));
+const std::u16string S(1, kStandIn);
 
-std::string Bytes(const char* s) { return s; }
+struct Shown {
+    const char* name;
+    std::string log;
+    std::u16string box;  // with "\n" for each paragraph end
+};
+
+const Shown kShown[] = {
+    {"CR LF is a paragraph end", "a\r\nb\r\n", u"a\nb\n"},
+    {"lone CR and LF", "a\rb\nc\r", u"a" + S + u"b" + S + u"c" + S},
+    {"CR before CR LF", "a\r\r\nb", u"a" + S + u"\nb"},
+    {"NUL", std::string("a\0b", 3), u"a" + S + u"b"},
+    {"byte-order mark first", "\xEF\xBB\xBF<EOR>", S + u"<EOR>"},
+    {"U+FEFF inside", "a\xEF\xBB\xBF", u"a" + S},
+    {"U+2028 U+2029", "a\xE2\x80\xA8\xE2\x80\xA9z", u"a" + S + S + u"z"},
+    {"U+FDD0 U+FDD1", "\xEF\xB7\x90x\xEF\xB7\x91", S + u"x" + S},
+    {"U+FFFC", "\xEF\xBF\xBC", S},
+    {"kept: no-break space, tab, accents, euro", "\xC2\xA0\t\xC3\xA8\xE2\x82\xAC", u"\u00A0\t\u00E8\u20AC"},
+    {"beyond the BMP", "a\xF0\x9F\x93\xBB\xF0\x9F\x93\xBB\xF0\x9F\x93\xBB", u"a\U0001F4FB\U0001F4FB\U0001F4FB"},
+    {"mixed widths", "\xC3\xA9\xF0\x9F\x93\xBB\xE2\x82\xAC\xF0\x9F\x93\xBBx\xC3\xA9",
+     u"\u00E9\U0001F4FB\u20AC\U0001F4FBx\u00E9"},
+    {"cut sequence", "\xE2\x82x", S + S + u"x"},
+    {"stray continuation", "x\x80\xBF", u"x" + S + S},
+    {"overlong", "\xC0\xAF", S + S},
+    {"surrogate in UTF-8", "\xED\xA0\x80", S + S + S},
+    {"above U+10FFFF", "\xF4\x90\x80\x80", S + S + S + S},
+    {"Windows-1252 byte", "citt\xE0", u"citt" + S},
+};
+
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
 
-class BoxTextTest : public QObject {
-    Q_OBJECT
-
-private slots:
-    void eachLogCharacterHasOnePlaceInTheBox_data() {
-        QTest::addColumn<std::string>("log");
-        QTest::addColumn<QString>("box");
-        QTest::newRow("CR LF is a paragraph end") << Bytes("a\r\nb\r\n") << QStringLiteral("a\nb\n");
-        QTest::newRow("lone CR and LF") << Bytes("a\rb\nc\r") << QStringLiteral("a") + S + "b" + S + "c" + S;
-        QTest::newRow("CR before CR LF") << Bytes("a\r\r\nb") << QStringLiteral("a") + S + "\nb";
-        QTest::newRow("NUL") << std::string("a\0b", 3) << QStringLiteral("a") + S + "b";
-        QTest::newRow("byte-order mark first") << Bytes("\xEF\xBB\xBF<EOR>") << S + "<EOR>";
-        QTest::newRow("U+FEFF inside") << Bytes("a\xEF\xBB\xBF") << QStringLiteral("a") + S;
-        QTest::newRow("U+2028 U+2029") << Bytes("a\xE2\x80\xA8\xE2\x80\xA9z") << QStringLiteral("a") + S + S + "z";
-        QTest::newRow("U+FDD0 U+FDD1") << Bytes("\xEF\xB7\x90x\xEF\xB7\x91") << S + "x" + S;
-        QTest::newRow("U+FFFC") << Bytes("\xEF\xBF\xBC") << S;
-        QTest::newRow("kept: no-break space, tab, accents, euro")
-            << Bytes("\xC2\xA0\t\xC3\xA8\xE2\x82\xAC") << QStringLiteral("\u00A0\t\u00E8\u20AC");
-        QTest::newRow("beyond the BMP") << Bytes("a\xF0\x9F\x93\xBB\xF0\x9F\x93\xBB\xF0\x9F\x93\xBB")
-                                        << QStringLiteral("a\U0001F4FB\U0001F4FB\U0001F4FB");
-        QTest::newRow("mixed widths") << Bytes("\xC3\xA9\xF0\x9F\x93\xBB\xE2\x82\xAC\xF0\x9F\x93\xBBx\xC3\xA9")
-                                      << QStringLiteral("\u00E9\U0001F4FB\u20AC\U0001F4FBx\u00E9");
-        QTest::newRow("cut sequence") << Bytes("\xE2\x82x") << S + S + "x";
-        QTest::newRow("stray continuation") << Bytes("x\x80\xBF") << QStringLiteral("x") + S + S;
-        QTest::newRow("overlong") << Bytes("\xC0\xAF") << S + S;
-        QTest::newRow("surrogate in UTF-8") << Bytes("\xED\xA0\x80") << S + S + S;
-        QTest::newRow("above U+10FFFF") << Bytes("\xF4\x90\x80\x80") << S + S + S + S;
-        QTest::newRow("Windows-1252 byte") << Bytes("citt\xE0") << QStringLiteral("citt") + S;
-    }
-    // Every position of the box maps back to the bytes before it, from
-    // either end of the line.
-    void eachLogCharacterHasOnePlaceInTheBox() {
-        QFETCH(std::string, log);
-        QFETCH(QString, box);
-        QCOMPARE(BoxTextOf(log), box);
-        if (log.find("\r\n") != std::string::npos) return;
-        const std::size_t units = UnitsOf(log);
-        QCOMPARE(units, static_cast<std::size_t>(box.size()));
+// Every character of the log has one place in the box, and every position
+// of the box maps back to the bytes before it, from either end of the line.
+TEST(BoxText, EachLogCharacterHasOnePlaceInTheBox) {
+    for (const Shown& c : kShown) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BoxTextOf(c.log), c.box);
+        if (c.log.find("\r\n") != std::string::npos) continue;
+        const std::size_t units = UnitsOf(c.log);
+        ASSERT_EQ(units, c.box.size());
         for (std::size_t u = 0; u <= units; ++u) {
-            if (u > 0 && u < units && box[static_cast<qsizetype>(u)].isLowSurrogate()) continue;
-            const std::size_t bytes = BytesBefore(log, units, u);
-            QCOMPARE(BoxTextOf(std::string_view(log).substr(0, bytes)), box.left(static_cast<qsizetype>(u)));
+            if (u > 0 && u < units && IsLowSurrogate(c.box[u])) continue;
+            const std::size_t bytes = BytesBefore(c.log, units, u);
+            EXPECT_EQ(BoxTextOf(std::string_view(c.log).substr(0, bytes)), c.box.substr(0, u)) << "at unit " << u;
         }
     }
+}
 
-    void typedTextBecomesLogText() {
-        QCOMPARE(LogTextOf(u"a\u2029b\nc"), std::string("a\r\nb\r\nc"));
-        QCOMPARE(LogTextOf(u"\u2029"), std::string("\r\n"));
-        QCOMPARE(LogTextOf(u"citt\u00E0 \u20AC\U0001F4FB"), std::string("citt\xC3\xA0 \xE2\x82\xAC\xF0\x9F\x93\xBB"));
-        // What the box shows stays what it shows: a typed stand-in is itself.
-        QCOMPARE(LogTextOf(S), std::string("\xEF\xBF\xBD"));
-    }
+// A Windows edit control writes a paragraph end as CR LF, Rich Edit as CR.
+TEST(BoxText, ParagraphEndsAsTheBoxWritesThem) {
+    EXPECT_EQ(BoxTextOf("a\r\nb\rc\r\n", u"\r\n"), u"a\r\nb" + S + u"c\r\n");
+    EXPECT_EQ(BoxTextOf("a\r\n\r\nb", u"\r"), u"a\r\rb");
+    EXPECT_EQ(LogTextOf(u"a\r\nb\u2029c", u"\r\n"), "a\r\nb\xE2\x80\xA9" "c");
+    EXPECT_EQ(LogTextOf(u"a\rb\r", u"\r"), "a\r\nb\r\n");
+}
 
-    void longWords_data() {
-        QTest::addColumn<std::string>("line");
-        QTest::addColumn<bool>("longWord");
-        QTest::newRow("words") << Bytes("abc def ghi") << false;
-        QTest::newRow("one word over") << Bytes("x abcd y") << true;
-        QTest::newRow("letters and digits") << Bytes("ab12") << true;
-        QTest::newRow("broken by signs") << Bytes("ab<c:d>ef/gh-ij") << false;
-        QTest::newRow("accents count by byte") << Bytes("\xC3\xA0\xC3\xA0") << true;
-    }
-    void longWords() {
-        QFETCH(std::string, line);
-        QFETCH(bool, longWord);
-        QCOMPARE(HasLongWord(line, 3), longWord);
-    }
-};
+TEST(BoxText, TypedTextBecomesLogText) {
+    EXPECT_EQ(LogTextOf(u"a\u2029b\nc"), "a\r\nb\r\nc");
+    EXPECT_EQ(LogTextOf(u"\u2029"), "\r\n");
+    EXPECT_EQ(LogTextOf(u"citt\u00E0 \u20AC\U0001F4FB"), "citt\xC3\xA0 \xE2\x82\xAC\xF0\x9F\x93\xBB");
+    // What the box shows stays what it shows: a typed stand-in is itself.
+    EXPECT_EQ(LogTextOf(S), "\xEF\xBF\xBD");
+    // A lone surrogate has no UTF-8 of its own.
+    EXPECT_EQ(LogTextOf(u"a\xD800" "b"), "a\xEF\xBF\xBD" "b");
+}
 
-QTEST_APPLESS_MAIN(BoxTextTest)
-#include "box_text_test.moc"
+TEST(BoxText, LongWords) {
+    const std::pair<const char*, bool> cases[] = {
+        {"abc def ghi", false},      {"x abcd y", true},         {"ab12", true},
+        {"ab<c:d>ef/gh-ij", false},  {"\xC3\xA0\xC3\xA0", true},  // accents count by byte
+    };
+    for (const auto& [line, longWord] : cases) EXPECT_EQ(HasLongWord(line, 3), longWord) << line;
+}

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QRandomGenerator>
-#include <QTest>
-#include <numeric>
+#include <gtest/gtest.h>
+
+#include <random>
 #include <string>
 #include <vector>
 
@@ -9,71 +9,67 @@
 
 using namespace vadozoz::ui;
 
-class LogLinesTest : public QObject {
-    Q_OBJECT
+namespace {
 
-    // The table against the plain list it stands for.
-    static void checkSame(const LogLines& table, const std::vector<LogLine>& model) {
-        QCOMPARE(table.Count(), model.size());
-        std::size_t start = 0;
-        std::size_t longWords = 0;
-        for (std::size_t i = 0; i < model.size(); ++i) {
-            QCOMPARE(table.At(i), model[i]);
-            // Every line's start would make the test slow; these cross every chunk.
-            if (i % 61 == 0 || i + 1 == model.size()) QCOMPARE(table.StartOf(i), start);
-            start += model[i].bytes + 2;
-            longWords += model[i].longWord;
+// The table against the plain list it stands for.
+void ExpectSame(const LogLines& table, const std::vector<LogLine>& model) {
+    ASSERT_EQ(table.Count(), model.size());
+    std::size_t start = 0;
+    std::size_t longWords = 0;
+    for (std::size_t i = 0; i < model.size(); ++i) {
+        ASSERT_EQ(table.At(i), model[i]) << "line " << i;
+        // Every line's start would make the test slow; these cross every chunk.
+        if (i % 61 == 0 || i + 1 == model.size()) {
+            ASSERT_EQ(table.StartOf(i), start) << "line " << i;
         }
-        QCOMPARE(table.LongWordLines(), longWords);
+        start += model[i].bytes + 2;
+        longWords += model[i].longWord;
     }
+    EXPECT_EQ(table.LongWordLines(), longWords);
+}
 
-private slots:
-    void linesOfText() {
-        const std::string text = "ab\r\n\r\n\xC3\xA8\rx\r\n";
-        const std::vector<LogLine> expected{{2, 2, false}, {0, 0, false}, {4, 3, false}, {0, 0, false}};
-        QCOMPARE(LinesOf(text), expected);
-        QCOMPARE(LinesOf(""), std::vector<LogLine>{LogLine{}});
-        const std::string word(kLongWordBytes + 1, 'x');
-        QCOMPARE(LinesOf(word + "\r\n" + word.substr(1)),
-                 (std::vector<LogLine>{{word.size(), word.size(), true}, {word.size() - 1, word.size() - 1, false}}));
+}  // namespace
+
+TEST(LogLines, LinesOfText) {
+    const std::string text = "ab\r\n\r\n\xC3\xA8\rx\r\n";
+    const std::vector<LogLine> expected{{2, 2, false}, {0, 0, false}, {4, 3, false}, {0, 0, false}};
+    EXPECT_EQ(LinesOf(text), expected);
+    EXPECT_EQ(LinesOf(""), std::vector<LogLine>{LogLine{}});
+    const std::string word(kLongWordBytes + 1, 'x');
+    EXPECT_EQ(LinesOf(word + "\r\n" + word.substr(1)),
+              (std::vector<LogLine>{{word.size(), word.size(), true}, {word.size() - 1, word.size() - 1, false}}));
+}
+
+// Replacements of every size, at the start, the end and across chunks, so
+// that chunks are split, joined and emptied.
+TEST(LogLines, ReplacementsKeepEveryLineInItsPlace) {
+    std::mt19937 random(7);
+    const auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    const auto line = [&] {
+        const std::size_t bytes = below(120);
+        return LogLine{bytes, bytes - below(bytes / 3 + 1), below(20) == 0};
+    };
+    const auto lines = [&](std::size_t n) {
+        std::vector<LogLine> made(n);
+        for (LogLine& l : made) l = line();
+        return made;
+    };
+    std::vector<LogLine> model = lines(3000);
+    LogLines table;
+    table.Reset(model);
+    ExpectSame(table, model);
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const std::size_t first = below(model.size() + 1);
+        const std::size_t most = model.size() - first;
+        const std::size_t count = below(4) == 0 ? below(most + 1) : std::min<std::size_t>(most, below(3));
+        std::vector<LogLine> added = lines(below(8) == 0 ? below(2000) : below(3));
+        if (model.size() - count + added.size() == 0) added = lines(1);  // a text has one line at least
+        table.Replace(first, count, added);
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(first),
+                    model.begin() + static_cast<std::ptrdiff_t>(first + count));
+        model.insert(model.begin() + static_cast<std::ptrdiff_t>(first), added.begin(), added.end());
+        ExpectSame(table, model);
+        if (::testing::Test::HasFatalFailure()) return;
     }
-
-    // Replacements of every size, at the start, the end and across chunks,
-    // so that chunks are split, joined and emptied.
-    void replacementsKeepEveryLineInItsPlace() {
-        QRandomGenerator random(7);
-        const auto line = [&] {
-            const std::size_t bytes = random.bounded(120);
-            return LogLine{bytes, bytes - random.bounded(static_cast<quint32>(bytes / 3 + 1)), random.bounded(20) == 0};
-        };
-        const auto lines = [&](std::size_t n) {
-            std::vector<LogLine> made(n);
-            for (LogLine& l : made) l = line();
-            return made;
-        };
-        std::vector<LogLine> model = lines(3000);
-        LogLines table;
-        table.Reset(model);
-        checkSame(table, model);
-        for (int step = 0; step < 300; ++step) {
-            const std::size_t first = random.bounded(static_cast<quint32>(model.size() + 1));
-            const std::size_t most = model.size() - first;
-            const std::size_t count = random.bounded(4) == 0 ? random.bounded(static_cast<quint32>(most + 1))
-                                                            : std::min<std::size_t>(most, random.bounded(3));
-            std::vector<LogLine> added = lines(random.bounded(8) == 0 ? random.bounded(2000) : random.bounded(3));
-            if (model.size() - count + added.size() == 0) added = lines(1);  // a text has one line at least
-            table.Replace(first, count, added);
-            model.erase(model.begin() + static_cast<std::ptrdiff_t>(first),
-                        model.begin() + static_cast<std::ptrdiff_t>(first + count));
-            model.insert(model.begin() + static_cast<std::ptrdiff_t>(first), added.begin(), added.end());
-            checkSame(table, model);
-            if (QTest::currentTestFailed()) {
-                qWarning("after step %d", step);
-                return;
-            }
-        }
-    }
-};
-
-QTEST_APPLESS_MAIN(LogLinesTest)
-#include "log_lines_test.moc"
+}

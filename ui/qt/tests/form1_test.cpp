@@ -27,8 +27,10 @@
 #include "fixed_clock.h"
 #include "modal_watcher.h"
 #include "temp_folder.h"
-#include "ui/form1.h"
-#include "ui/log_box.h"
+#include "ui/qt/form1.h"
+#include "ui/qt/log_box.h"
+#include "ui/qt/qt_text.h"
+#include "ui/tests/capital_cases.h"
 
 using namespace vadozoz;
 using namespace vadozoz::ui;
@@ -81,7 +83,7 @@ class Form1Test : public QObject {
     void checkBoxMatchesLog() {
         QString shown = get<QPlainTextEdit>("Text4")->document()->toRawText();
         shown.replace(QChar::ParagraphSeparator, QChar::LineFeed);
-        QCOMPARE(shown, BoxTextOf(form_->Log().GetText()));
+        QCOMPARE(shown, Q16(BoxTextOf(form_->Log().GetText())));
         QCOMPARE(form_->Log().RecordCount(), CountRecords(form_->Log().GetText()));
         QCOMPARE(caption(), QString::fromStdString(RecordCountCaption(form_->Log().GetText())));
     }
@@ -195,10 +197,7 @@ private slots:
     void callSignCapitalsKeepTheLength_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("sharp s has no one-letter capital") << "dlß1" << "DLß1";
-        QTest::newRow("ligature and n with apostrophe") << "ﬁŉ" << "ﬁŉ";
-        QTest::newRow("accented, and a title-case pair") << "éǆ" << "ÉǄ";
-        QTest::newRow("beyond 16 bits") << "𐐨x😀" << "𐐀X😀";
+        for (const auto& c : vadozoz::ui::testing::kCapitalCases) QTest::newRow(c.name) << Q16(c.typed) << Q16(c.shown);
     }
     void callSignCapitalsKeepTheLength() {
         QFETCH(QString, typed);

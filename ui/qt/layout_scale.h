@@ -3,22 +3,13 @@
 
 #include <QRect>
 
-#include "control_table.h"
+#include "ui/layout_table.h"
 
 class QWidget;
 
 namespace vadozoz::ui {
 
-// The window is drawn in twips. At a screen density of D dots per inch a
-// twip is D / 1440 pixels, times one layout factor for the whole table: 1
-// where every text fits as drawn, else just enough for the text that
-// overflows most to fit its control at the desktop's font. So the window
-// keeps its proportions at any font size, and nothing moves once it is built.
-
-// A table rectangle, or the window's client area, in pixels. Each edge is
-// rounded on its own, so neighbouring controls keep their gaps.
-QRect ToPixels(const ControlSpec& row, double pixelsPerTwip);
-QSize ClientSize(double pixelsPerTwip);
+// The shared layout rules (ui/layout_table.h) with Qt's styles and fonts.
 
 // The smallest factor, 1 or more, at which every text that a control of the
 // table (found in `form` by name) shows at run time fits the room its style

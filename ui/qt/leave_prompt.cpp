@@ -4,17 +4,20 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "qt_text.h"
+#include "ui/texts.h"
+
 namespace vadozoz::ui {
 
 bool ConfirmLeavingUnsaved(QWidget* parent, const Message& failure) {
     QString text = QString::fromStdString(failure.text);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text += QStringLiteral("\n\n") + QString::fromUtf8(LeaveAnywayQuestion);
+    text += QStringLiteral("\n\n") + Q(kLeaveAnywayQuestion);
     QMessageBox box(QMessageBox::Warning,
-                    QString::fromUtf8(AppTitle.data(), static_cast<qsizetype>(AppTitle.size())), text,
+                    Q(AppTitle), text,
                     QMessageBox::NoButton, parent);
-    QPushButton* leave = box.addButton(QStringLiteral("&Chiudi comunque"), QMessageBox::DestructiveRole);
-    QPushButton* stay = box.addButton(QStringLiteral("&Annulla"), QMessageBox::RejectRole);
+    QPushButton* leave = box.addButton(u'&' + Q(kLeaveAnyway), QMessageBox::DestructiveRole);
+    QPushButton* stay = box.addButton(u'&' + Q(kStay), QMessageBox::RejectRole);
     box.setDefaultButton(stay);
     box.setEscapeButton(stay);
     box.setAccessibleName(text);  // what a screen reader announces

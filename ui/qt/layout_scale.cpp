@@ -12,12 +12,13 @@
 #include <cmath>
 #include <vector>
 
+#include "qt_text.h"
+
 namespace vadozoz::ui {
 namespace {
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-int Round(double pixels) { return static_cast<int>(std::lround(pixels)); }
+// The photograph in Picture1, drawn for 96 dots per inch.
+constexpr auto kPicture1Image = ":/images/picture1.jpg";
 
 // QLineEdit keeps this many pixels clear on either side of its text, and
 // scrolls the text unless it fits with one pixel more for the caret.
@@ -111,35 +112,11 @@ QSize TextNeed(const QWidget& control, const QStringList& texts) {
     return need;
 }
 
-// Every text that the table's control `row` shows at run time: its design
-// text or what replaces it, and its list's items.
-QStringList TextsShown(const ControlSpec& row) {
-    QStringList texts;
-    if (const std::string_view shown = row.shows.empty() ? row.text : row.shows; !shown.empty()) texts << Q(shown);
-    for (const ListSpec& list : EntryLists()) {
-        if (list.combo != row.name) continue;
-        for (std::string_view item : list.items) texts << Q(item);
-    }
-    return texts;
-}
-
-// One control of the table whose texts must fit, and the room they need.
-struct Fitting {
-    const ControlSpec* row;
-    const QWidget* control;
-    QSize need;
-};
-
-bool Fits(const Fitting& fitting, double pixelsPerTwip) {
-    const QSize space = TextSpace(*fitting.control, ToPixels(*fitting.row, pixelsPerTwip).size());
-    return space.width() >= fitting.need.width() && space.height() >= fitting.need.height();
-}
-
 // The photograph grows with the window, so that the box shows the same part
 // of it, cut at the same edges; scaled for the screen's own pixels, it stays
 // as sharp as it can.
 QPixmap Photograph(double pixelsPerTwip, double deviceRatio) {
-    QPixmap photo(Q(kPicture1Image));
+    QPixmap photo(QString::fromLatin1(kPicture1Image));
     const double scale = pixelsPerTwip * kTwipsPerPixel * deviceRatio;
     if (scale == 1.0 || photo.isNull()) return photo;
     photo = photo.scaled(photo.size() * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -149,59 +126,30 @@ QPixmap Photograph(double pixelsPerTwip, double deviceRatio) {
 
 }  // namespace
 
-QRect ToPixels(const ControlSpec& row, double pixelsPerTwip) {
-    const int left = Round(row.left * pixelsPerTwip);
-    const int top = Round(row.top * pixelsPerTwip);
-    return {left, top, Round((row.left + row.width) * pixelsPerTwip) - left,
-            Round((row.top + row.height) * pixelsPerTwip) - top};
-}
-
-QSize ClientSize(double pixelsPerTwip) {
-    return {Round(kClientWidth * pixelsPerTwip), Round(kClientHeight * pixelsPerTwip)};
-}
-
 double LayoutFactor(const QWidget& form, double dotsPerInch) {
-    const double designPixelsPerTwip = dotsPerInch / 1440.0;
-    std::vector<Fitting> fittings;
-    double factor = 1.0;
+    std::vector<TextFit> fits;
     for (const ControlSpec& row : kControls) {
-        const QStringList texts = TextsShown(row);
+        QStringList texts;
+        for (std::string_view text : TextsShown(row)) texts << Q(text);
         const auto* control = form.findChild<const QWidget*>(Q(row.name));
         if (texts.isEmpty() || !control) continue;
         control->ensurePolished();
-        const Fitting fitting{&row, control, TextNeed(*control, texts)};
-        const QSize size = ToPixels(row, designPixelsPerTwip).size();
-        // The style's frames, margins and arrows keep their size as the
-        // control grows: only the room for the text grows with it.
-        const QSize margins = size - TextSpace(*control, size);
-        factor = std::max({factor, double(fitting.need.width() + margins.width()) / size.width(),
-                           double(fitting.need.height() + margins.height()) / size.height()});
-        fittings.push_back(fitting);
+        fits.push_back({&row, ToPixelSize(TextNeed(*control, texts)),
+                        [control](PixelSize size) { return ToPixelSize(TextSpace(*control, ToQSize(size))); }});
     }
-    // Rounding to whole pixels can take back a pixel: grow in small steps
-    // until every text fits. The bound only guards against a style whose
-    // margins grow with the control.
-    for (int step = 0; step < 200; ++step) {
-        const double pixelsPerTwip = designPixelsPerTwip * factor;
-        if (std::all_of(fittings.begin(), fittings.end(),
-                        [&](const Fitting& fitting) { return Fits(fitting, pixelsPerTwip); })) {
-            break;
-        }
-        factor += 0.005;
-    }
-    return factor;
+    return ui::LayoutFactor(fits, dotsPerInch);
 }
 
 void PlaceControls(QWidget& form, double pixelsPerTwip) {
     for (const ControlSpec& row : kControls) {
         QWidget* control = form.findChild<QWidget*>(Q(row.name));
         if (!control) continue;
-        control->setGeometry(ToPixels(row, pixelsPerTwip));
+        control->setGeometry(ToQRect(ToPixels(row, pixelsPerTwip)));
         if (auto* picture = qobject_cast<QLabel*>(control); picture && row.kind == ControlKind::Picture) {
             picture->setPixmap(Photograph(pixelsPerTwip, picture->devicePixelRatioF()));
         }
     }
-    form.resize(ClientSize(pixelsPerTwip));
+    form.resize(ToQSize(ClientSize(pixelsPerTwip)));
 }
 
 double FitToFont(QWidget& form) {

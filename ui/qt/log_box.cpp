@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "qt_text.h"
+
 namespace vadozoz::ui {
 namespace {
 
@@ -64,14 +66,14 @@ void LogBox::MirrorIntoBox(const LogChange& change) {
         FollowLongWords();
         QTextCursor end(box_->document());
         end.movePosition(QTextCursor::End);
-        end.insertText(BoxTextOf(added));
+        end.insertText(Q16(BoxTextOf(added)));
     } else {
         lines_.Reset(LinesOf(text));
         FollowLongWords();
         if (text.empty()) {
             box_->clear();
         } else {
-            box_->setPlainText(BoxTextOf(text));
+            box_->setPlainText(Q16(BoxTextOf(text)));
         }
     }
     mirroring_ = false;
@@ -116,7 +118,8 @@ void LogBox::TakeUserEdit(int position, int /*removed*/, int added) {
     QTextCursor span(doc);
     span.setPosition(position);
     span.setPosition(end, QTextCursor::KeepAnchor);
-    const std::string inserted = LogTextOf(span.selectedText());
+    const QString selected = span.selectedText();
+    const std::string inserted = LogTextOf(U16(selected));
 
     // The edited lines as they are now: the kept head, what was typed (one
     // line per paragraph end in it), the kept tail; their sizes in the box

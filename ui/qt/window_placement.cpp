@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "qt_text.h"
+
 namespace vadozoz::ui {
 namespace {
 
@@ -15,8 +17,10 @@ namespace {
 QSize Centre(QWidget& window) {
     const QRect frame = window.frameGeometry();
     if (const QScreen* screen = window.screen()) {
-        const QPoint place = CentredOnScreen(frame.size(), screen->availableGeometry());
-        if (frame.topLeft() != place) window.move(place);
+        const QRect area = screen->availableGeometry();
+        const PixelRect centred =
+            CentredOnScreen(ToPixelSize(frame.size()), {area.left(), area.top(), area.width(), area.height()});
+        if (const QPoint place(centred.left, centred.top); frame.topLeft() != place) window.move(place);
     }
     return frame.size();
 }
@@ -49,11 +53,6 @@ private:
 };
 
 }  // namespace
-
-QPoint CentredOnScreen(QSize frame, const QRect& area) {
-    return {area.left() + std::max(0, (area.width() - frame.width()) / 2),
-            area.top() + std::max(0, (area.height() - frame.height()) / 2)};
-}
 
 void ShowCentred(QWidget& window) {
     const QSize placedFor = Centre(window);

@@ -15,8 +15,8 @@
 
 #include "fixed_clock.h"
 #include "ui/control_table.h"
-#include "ui/form1.h"
-#include "ui/layout_scale.h"
+#include "ui/qt/form1.h"
+#include "ui/qt/layout_scale.h"
 
 using namespace vadozoz;
 using namespace vadozoz::ui;

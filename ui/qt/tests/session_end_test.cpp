@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <csignal>
 
-#include "ui/session_end.h"
+#include "ui/qt/session_end.h"
 
 using namespace vadozoz;
 using namespace vadozoz::ui;

@@ -6,12 +6,11 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "control_table.h"
+#include "qt_text.h"
+#include "ui/control_table.h"
 
 namespace vadozoz::ui {
 namespace {
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 bool HasLabel(std::string_view field) {
     return std::any_of(kControls.begin(), kControls.end(), [&](const ControlSpec& row) { return row.buddy == field; });

@@ -5,9 +5,9 @@
 #include <QTextOption>
 #include <functional>
 
-#include "box_text.h"
 #include "core/log_buffer.h"
-#include "log_lines.h"
+#include "ui/box_text.h"
+#include "ui/log_lines.h"
 
 class QPlainTextEdit;
 

@@ -7,8 +7,6 @@ class QWidget;
 
 namespace vadozoz::ui {
 
-inline constexpr const char* LeaveAnywayQuestion = "Chiudere comunque? I contatti non salvati andranno persi.";
-
 // Asked when the log could not be saved on leaving: a closed window must
 // never hold the user hostage, nor lose the log without asking. Shows why
 // the save failed and asks; true only for "Chiudi comunque". "Annulla" is

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "form_handlers.h"
+
+#include <cstdio>
+
+#include "control_table.h"
+#include "core/adif_export.h"
+#include "core/adif_record.h"
+#include "core/log_folder.h"
+#include "core/month_names.h"
+#include "core/record_count.h"
+#include "texts.h"
+
+namespace vadozoz::ui {
+
+class FormHandlers::Running {
+public:
+    explicit Running(int& depth) : depth_(depth) { ++depth_; }
+    ~Running() { --depth_; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    int& depth_;
+};
+
+FormHandlers::FormHandlers(FormView& view, LogLocation location, FormClock clock)
+    : view_(view), location_(std::move(location)), clock_(std::move(clock)) {}
+
+bool FormHandlers::Load() {
+    const Running running(handlersRunning_);
+    FolderOutcome folder = OpenLogFolder(location_);
+    if (folder.message) view_.ShowMessage(*folder.message);
+    if (folder.status == FolderStatus::OpenElsewhere) return false;
+    folderLock_ = std::move(folder.lock);
+    for (const ListSpec& list : EntryLists()) view_.FillList(list.combo, list.items);
+    PresetDateAndTime();
+
+    auto loaded = LoadTempLog(location_);
+    if (loaded.status == LoadStatus::Failed) {
+        // Going on would let the next save replace records nobody has seen.
+        view_.ShowMessage(loaded.message);
+        return false;
+    }
+    if (loaded.status == LoadStatus::Loaded) {
+        log_.SetText(std::move(loaded.text));
+        view_.ShowCaption(CountCaption(log_.RecordCount()));
+    }
+    return true;
+}
+
+void FormHandlers::PresetDateAndTime() {
+    // One reading, in UTC: the box is labelled UTC and ADIF's date and time are UTC.
+    const ClockReading now = clock_.utc();
+    const MonthAbbreviations months = LocaleMonthAbbreviations();
+    const auto format = [&](std::string_view pattern) { return FormatDate(pattern, now, months); };
+    view_.SetFieldText("Combo1", format("dd"));
+    view_.ShowCaption(kNoRecordsCaption);
+    view_.SetFieldText("Combo2", NameOfMonth(now.month));
+    view_.SetFieldText("Combo3", format("yyyy"));
+    view_.SetFieldText("Text2", format("hh:nn"));
+}
+
+SaveOutcome FormHandlers::Save() {
+    view_.StopQuietSaveTimer();
+    return SaveTempLog(location_, log_.GetText());
+}
+
+void FormHandlers::Command1_Click() {
+    const Running running(handlersRunning_);
+    const auto text = [this](std::string_view name) { return view_.FieldText(name); };
+    const QsoEntry entry{text("Text1"), text("Combo1"), text("Combo2"), text("Combo3"),
+                         text("Text2"), text("Combo4"), text("Combo5"), text("Text3")};
+    const RecordOutcome record = BuildAdifRecord(entry);
+    if (!record.accepted()) {
+        view_.ShowMessage({MessageKind::Validation, std::string(record.refusal)});
+        return;
+    }
+    log_.Append(record.line);
+    // Saved at once, so that a crash or a power cut loses no contact.
+    if (const auto saved = Save(); saved.status == SaveStatus::Failed) view_.ShowMessage(saved.message);
+}
+
+bool FormHandlers::SaveForLeaving() {
+    const Running running(handlersRunning_);
+    const SaveOutcome saved = Save();
+    if (saved.status == SaveStatus::Failed) return view_.ConfirmLeavingUnsaved(saved.message);
+    if (saved.status == SaveStatus::Written) view_.ShowMessage(saved.message);
+    return true;
+}
+
+void FormHandlers::Command2_Click() {
+    if (!SaveForLeaving()) return;
+    leaving_ = true;
+    view_.CloseWindow();
+}
+
+bool FormHandlers::CloseRequested() {
+    if (leaving_ || SaveForLeaving()) {
+        leaving_ = true;
+        return true;
+    }
+    return false;
+}
+
+void FormHandlers::Command4_Click() {
+    const Running running(handlersRunning_);
+    view_.StopQuietSaveTimer();
+    const ExportOutcome outcome =
+        ExportAdif(location_, log_.GetText(), clock_.local(), LocaleMonthAbbreviations());
+    // Emptied before the box: an end of the session while it is open must
+    // not save the exported records back as the next log.
+    if (outcome.status == ExportStatus::Exported) log_.Clear();
+    view_.ShowMessage(outcome.message);
+}
+
+void FormHandlers::LogChanged() {
+    // Outside the handlers only the user changes the log.
+    if (handlersRunning_ == 0) view_.StartQuietSaveTimer(kQuietSavePause);
+    view_.ShowCaption(CountCaption(log_.RecordCount()));
+    view_.CaretToEndOfLog();
+}
+
+void FormHandlers::QuietSaveDue() {
+    // Under a handler's message box the log may be between two states (an
+    // export has taken log.ziz away and not yet emptied the box): saving
+    // then would bring exported records back as the next log.
+    if (handlersRunning_ > 0 || view_.ModalOpen()) {
+        view_.StartQuietSaveTimer(kQuietSavePause);
+        return;
+    }
+    // A failure shows no box while the user types: the next edit tries
+    // again, and the next save with a box reports it.
+    if (const SaveOutcome saved = Save(); saved.status == SaveStatus::Failed) {
+        std::fprintf(stderr, "%s\n", saved.message.text.c_str());
+        std::fflush(stderr);
+    }
+}
+
+SaveOutcome FormHandlers::SessionEnding() { return Save(); }
+
+}  // namespace vadozoz::ui

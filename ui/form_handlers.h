@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+#include "core/clock.h"
+#include "core/folder_lock.h"
+#include "core/log_buffer.h"
+#include "core/log_location.h"
+#include "core/temp_log.h"
+#include "form_view.h"
+
+namespace vadozoz::ui {
+
+// Where the window reads the time: UTC for the entry presets, the local date
+// for the export's file name.
+struct FormClock {
+    std::function<ClockReading()> utc = UtcNow;
+    std::function<ClockReading()> local = LocalNow;
+};
+
+// What the window's handlers do, and in which order, for every toolkit. The
+// window forwards its events here; everything the user sees goes back
+// through the view. The log is the model of the log box: the toolkit's box
+// mirrors it and feeds the user's edits into it, then calls LogChanged.
+class FormHandlers {
+public:
+    // Hand edits are saved without a word once typing has paused this long.
+    static constexpr std::chrono::milliseconds kQuietSavePause{1000};
+
+    FormHandlers(FormView& view, LogLocation location, FormClock clock = {});
+
+    LogBuffer& Log() { return log_; }
+    const LogBuffer& Log() const { return log_; }
+
+    // The start-up sequence, before the window is first shown. False when
+    // the program must end (another copy has the log folder, or a temporary
+    // log that cannot be read).
+    bool Load();
+
+    void Command1_Click();  // "Salva": the contact into the log, saved at once
+    void Command2_Click();  // "Esci": saves, confirms, closes
+    void Command4_Click();  // "Genera Log": the export
+
+    // The close button, Alt+F4: saves like "Esci". False keeps the window.
+    bool CloseRequested();
+
+    // After every change of the log, the program's or the user's: the count,
+    // the caret, and for the user's own edits the quiet save.
+    void LogChanged();
+
+    // The quiet save's timer ran out.
+    void QuietSaveDue();
+
+    // The system ends the program (logout, shutdown, a signal): saves
+    // without a box, as nobody may be there to answer one. The caller ends
+    // the program, with status 1 after a failed save.
+    SaveOutcome SessionEnding();
+
+private:
+    // Marks a handler as running for its whole length, boxes included: the
+    // quiet save waits for it, and the log's changes inside it are the
+    // program's.
+    class Running;
+
+    void PresetDateAndTime();
+    SaveOutcome Save();
+    // Saves on leaving and tells the user; after a failed save, asks whether
+    // to leave anyway. False when the window must stay.
+    bool SaveForLeaving();
+
+    FormView& view_;
+    LogLocation location_;
+    FolderLock folderLock_;  // held for the whole run
+    FormClock clock_;
+    LogBuffer log_;
+    int handlersRunning_ = 0;
+    bool leaving_ = false;
+};
+
+}  // namespace vadozoz::ui

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <chrono>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/message.h"
+
+namespace vadozoz::ui {
+
+// What the handler rules need of a window, whatever its toolkit. Controls
+// are named as in the control table; texts are UTF-8.
+class FormView {
+public:
+    virtual ~FormView() = default;
+
+    // The text of a text box or of a combo box's field.
+    virtual std::string FieldText(std::string_view control) const = 0;
+    // A combo box points its list at the item when it holds it.
+    virtual void SetFieldText(std::string_view control, std::string_view text) = 0;
+    // Appends the items to a combo box's list; its field keeps its text.
+    virtual void FillList(std::string_view combo, std::span<const std::string_view> items) = 0;
+
+    // Frame1's caption, the record count; screen readers find it on the log box.
+    virtual void ShowCaption(std::string_view caption) = 0;
+    virtual void CaretToEndOfLog() = 0;
+
+    // A modal box with one OK button; the message's kind picks icon and title.
+    virtual void ShowMessage(const Message& message) = 0;
+    // After a failed save on leaving: shows why and asks; true only for
+    // "Chiudi comunque". "Annulla" is the default and the Escape answer.
+    virtual bool ConfirmLeavingUnsaved(const Message& failure) = 0;
+    // True while a box of the program's is open.
+    virtual bool ModalOpen() const = 0;
+
+    // One single-shot timer, for the quiet save: FormHandlers::QuietSaveDue
+    // when it runs out. Starting it again starts it over.
+    virtual void StartQuietSaveTimer(std::chrono::milliseconds after) = 0;
+    virtual void StopQuietSaveTimer() = 0;
+
+    // Closes the window, which ends the program.
+    virtual void CloseWindow() = 0;
+};
+
+}  // namespace vadozoz::ui

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string_view>
+
+// The window's own texts, the same in every toolkit. The messages of the
+// log's operations come with their outcomes from the core.
+namespace vadozoz::ui {
+
+inline constexpr std::string_view kWindowTitle = "Vadozoz v1.0 by Vuradar";
+inline constexpr std::string_view kNoRecordsCaption = "0 record presenti";
+
+// Asked when the log could not be saved on leaving, below the reason.
+inline constexpr std::string_view kLeaveAnywayQuestion = "Chiudere comunque? I contatti non salvati andranno persi.";
+inline constexpr std::string_view kLeaveAnyway = "Chiudi comunque";
+inline constexpr std::string_view kStay = "Annulla";
+
+}  // namespace vadozoz::ui
