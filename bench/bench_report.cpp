@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the benchmark programs' results as one table (Markdown, so that it
-// goes into the README as it is) and writes them as JSON: a list of
+// goes into docs/benchmarks.md as it is) and writes them as JSON: a list of
 // {operation, records, ours_s, reference_s}.
 //
 //   bench_report RESULTS.json BENCHMARK.json...
