@@ -2,15 +2,15 @@
 #include "core/adif_export.h"
 
 #include <gtest/gtest.h>
-#ifndef _WIN32
-#include <sys/mount.h>
-#endif
 
 #include <cstring>
 
 #include "core/temp_log.h"
 #include "export_day.h"
 #include "temp_folder.h"
+#ifndef _WIN32
+#include "on_small_disk.h"
+#endif
 
 namespace vadozoz {
 namespace {
@@ -132,9 +132,9 @@ TEST(ExportFaults, LogFolderIsAFile) {
 
 #ifndef _WIN32  // a small disk of its own is a mount namespace's tmpfs
 TEST(ExportFaults, FullDiskExportsWhatIsSavedAndRefusesWhatIsNot) {
-    testing::TempFolder root;
-    const auto location = LogLocation::At(root.path() / "adif");
-    if (const auto why = testing::MountSmallDisk(location.folder, "128k"); !why.empty()) GTEST_SKIP() << why;
+    const auto disk = testing::OnSmallDisk("128k");
+    if (!disk) return;
+    const auto location = LogLocation::At(*disk);
 
     // A log that fits once but not twice: the export needs no second copy.
     const std::string first(80 * 1024, 'x');
@@ -158,7 +158,6 @@ TEST(ExportFaults, FullDiskExportsWhatIsSavedAndRefusesWhatIsNot) {
     const auto retry = ExportAdif(location, second, kDay, kMonths);
     ASSERT_EQ(retry.status, ExportStatus::Exported) << retry.message.text;
     EXPECT_EQ(ReadBytes(retry.file), second + "\r\n");
-    umount(location.folder.c_str());
 }
 #endif
 

@@ -7,7 +7,6 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
-#include <sys/mount.h>
 #include <sys/stat.h>
 #endif
 
@@ -17,6 +16,9 @@
 #include <vector>
 
 #include "temp_folder.h"
+#ifndef _WIN32
+#include "on_small_disk.h"
+#endif
 
 namespace vadozoz::fileio {
 namespace {
@@ -98,16 +100,15 @@ TEST(NewName, NeitherACopyNorARenameEverOverwrites) {
 
 #ifndef _WIN32  // a small disk of its own is a mount namespace's tmpfs
 TEST(CopyToNewFile, FullDiskLeavesNothingBehind) {
-    vadozoz::testing::TempFolder root;
-    const fs::path disk = root.path() / "disk";
-    if (const auto why = vadozoz::testing::MountSmallDisk(disk, "128k"); !why.empty()) GTEST_SKIP() << why;
+    const auto small = vadozoz::testing::OnSmallDisk("128k");
+    if (!small) return;
+    const fs::path& disk = *small;
     const std::string bytes(80 * 1024, 'x');
     WriteBytes(disk / "log.ziz", bytes);
     EXPECT_EQ(CopyToNewFile(disk / "log.ziz", disk / "copy.adi"), std::errc::no_space_on_device);
     // Neither the name nor a half-written temporary is left.
     EXPECT_EQ(std::distance(fs::directory_iterator(disk), fs::directory_iterator()), 1);
     EXPECT_EQ(ReadBytes(disk / "log.ziz"), bytes);
-    umount(disk.c_str());
 }
 #endif
 

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <grp.h>
-#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -20,6 +19,7 @@
 #include "core/log_folder.h"
 #include "core/temp_log.h"
 #include "export_day.h"
+#include "on_small_disk.h"
 #include "temp_folder.h"
 
 namespace vadozoz {
@@ -116,11 +116,11 @@ TEST_F(OddFiles, AFifoAtAnExportNameIsPassedOver) {
 }
 
 TEST_F(OddFiles, ALinkedLogIsSavedInItsOwnFolderAndExportedAsAFileOfItsOwn) {
-    // The linked file on a file system of its own where the machine allows:
-    // a new file made beside the link could then not be renamed over it.
-    fs::path real = elsewhere / "real.log";
-    const auto why = testing::MountSmallDisk(elsewhere / "disk", "256k");
-    if (why.empty()) real = elsewhere / "disk" / "real.log";
+    // The linked file on a file system of its own: a new file made beside
+    // the link could not be renamed over it.
+    const auto disk = testing::OnSmallDisk("256k");
+    if (!disk) return;
+    const fs::path real = *disk / "real.log";
     WriteBytes(real, "<CALL:2>Q0<EOR>\r\n\r\n");
     ::chmod(real.c_str(), 0600);
     const fs::path linkText = fs::relative(real, location.folder);
@@ -144,7 +144,6 @@ TEST_F(OddFiles, ALinkedLogIsSavedInItsOwnFolderAndExportedAsAFileOfItsOwn) {
     EXPECT_EQ(Stat(exported.file).st_nlink, 1u);
     WriteBytes(real, "changed later");
     EXPECT_EQ(ReadBytes(exported.file), kLog + "\r\n");
-    if (why.empty()) ::umount((elsewhere / "disk").c_str());
 }
 
 TEST_F(OddFiles, APrivateLogStaysPrivateAndKeepsItsOwner) {

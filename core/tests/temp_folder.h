@@ -23,13 +23,6 @@ private:
 std::string ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 
-#ifndef _WIN32
-// Creates `folder` and mounts a tmpfs of `size` ("64k") on it, in a mount
-// namespace of this test process alone. Empty on success, else the reason
-// the machine does not allow it, for the test to skip with.
-std::string MountSmallDisk(const std::filesystem::path& folder, const char* size);
-#endif
-
 // While it lives, a call that hangs ends the test process with a message
 // naming `what` after `seconds`, so that a hang fails instead of waiting.
 class Watchdog {

@@ -6,7 +6,6 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
-#include <sys/mount.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +16,9 @@
 
 #include "core/file_io.h"
 #include "temp_folder.h"
+#ifndef _WIN32
+#include "on_small_disk.h"
+#endif
 
 namespace vadozoz {
 namespace {
@@ -249,19 +251,10 @@ TEST_F(TempLogTest, FolderWhereTheTempLogShouldBe) {
 }
 
 #ifndef _WIN32  // kills with fork and SIGKILL, and a mount namespace's tmpfs
-// A small tmpfs in a mount namespace of this test process alone.
-class FullDisk : public ::testing::Test {
-protected:
-    testing::TempFolder root;
-    LogLocation location = LogLocation::At(root.path() / "adif");
-
-    void SetUp() override {
-        if (const auto why = testing::MountSmallDisk(location.folder, "64k"); !why.empty()) GTEST_SKIP() << why;
-    }
-    void TearDown() override { umount(location.folder.c_str()); }
-};
-
-TEST_F(FullDisk, FailedSaveKeepsTheOldFileAndRetryWorks) {
+TEST(FullDisk, FailedSaveKeepsTheOldFileAndRetryWorks) {
+    const auto disk = testing::OnSmallDisk("64k");
+    if (!disk) return;
+    const auto location = LogLocation::At(*disk);
     ASSERT_EQ(SaveTempLog(location, "old\r\n").status, SaveStatus::Written);
     const auto outcome = SaveTempLog(location, std::string(200 * 1024, 'x'));
     EXPECT_EQ(outcome.status, SaveStatus::Failed);

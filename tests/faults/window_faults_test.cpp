@@ -2,9 +2,6 @@
 // The window against a full disk and odd files, as the user sees it: every
 // failure is a message box with the reason, and no stored byte changes.
 
-#include <sys/mount.h>
-#include <sched.h>
-
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +24,7 @@
 #include "fault_records.h"
 #include "fixed_clock.h"
 #include "modal_watcher.h"
+#include "small_disk_run.h"
 #include "temp_folder.h"
 #include "ui/qt/form1.h"
 
@@ -75,7 +74,6 @@ class WindowFaults : public QObject {
     std::unique_ptr<QTemporaryDir> home_;
     LogLocation location_;
     std::unique_ptr<Form1> form_;
-    fs::path mounted_;
 
     fs::path home() const { return fs::path(home_->path().toStdString()); }
     fs::path tempLog() const { return location_.TempLog(); }
@@ -91,29 +89,30 @@ class WindowFaults : public QObject {
     void click(const char* button) { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
     QString caption() const { return get<QGroupBox>("Frame1")->title(); }
 
-    // A tmpfs of `size` as the log folder, in a mount namespace of our own.
-    bool MountSmallDisk(const char* size) {
-        if (unshare(CLONE_NEWNS) != 0) {
-            qWarning("no private mount namespace: %s", std::strerror(errno));
-            return false;
+    // The log folder on a small disk of `size`: true in the child process that
+    // runs this test function again inside a mount namespace holding the disk.
+    // Here, false once that child has run: its output and result are ours.
+    bool onSmallDisk(const char* size) {
+        if (const fs::path disk = vadozoz::testing::SmallDiskHere(); !disk.empty()) {
+            location_ = LogLocation::At(disk);
+            return true;
         }
-        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            qWarning("cannot make mounts private: %s", std::strerror(errno));
-            return false;
+        std::string test = QTest::currentTestFunction();
+        if (const char* tag = QTest::currentDataTag()) test += std::string(":") + tag;
+        const auto run = vadozoz::testing::RunOnSmallDisk(size, {test});
+        std::fwrite(run.output.data(), 1, run.output.size(), stdout);
+        std::fflush(stdout);
+        using Outcome = vadozoz::testing::SmallDiskRun::Outcome;
+        if (run.outcome == Outcome::NoSmallDisk) QTest::qSkip(run.reason.c_str(), __FILE__, __LINE__);
+        if (run.outcome == Outcome::Failed) {
+            QTest::qFail(("on a small disk: " + run.reason).c_str(), __FILE__, __LINE__);
         }
-        fs::create_directory(location_.folder);
-        const std::string options = std::string("size=") + size;
-        if (mount("tmpfs", location_.folder.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-            qWarning("cannot mount a tmpfs: %s", std::strerror(errno));
-            return false;
-        }
-        mounted_ = location_.folder;
-        return true;
+        return false;
     }
 
     // Takes all the space that is left, and returns the file that holds it.
     fs::path FillDisk() const {
-        const fs::path filler = home() / "adif" / "filler";
+        const fs::path filler = location_.folder / "filler";
         std::FILE* f = std::fopen(filler.c_str(), "wb");
         if (!f) qFatal("cannot create %s", filler.c_str());
         const std::string block(4096, 'f');
@@ -137,13 +136,11 @@ private slots:
     }
     void cleanup() {
         form_.reset();
-        if (!mounted_.empty()) umount(mounted_.c_str());
-        mounted_.clear();
         home_.reset();
     }
 
     void fullDiskRefusesKeepsTheLogAndRetryWorks() {
-        if (!MountSmallDisk("2m")) QSKIP("this machine allows no private tmpfs (see the warning above)");
+        if (!onSmallDisk("2m")) return;
         // A big log: a save needs room for a second copy of it.
         const std::string stored = Log(1, 6000) + "\r\n";
         WriteBytes(tempLog(), stored);
@@ -186,7 +183,7 @@ private slots:
     }
 
     void fullDiskStillExportsASavedLog() {
-        if (!MountSmallDisk("1m")) QSKIP("this machine allows no private tmpfs (see the warning above)");
+        if (!onSmallDisk("1m")) return;
         const std::string stored = Log(1, 4000) + "\r\n";
         WriteBytes(tempLog(), stored);
         open();
