@@ -8,6 +8,7 @@
 #include "clock.h"
 #include "log_location.h"
 #include "message.h"
+#include "temp_log.h"
 
 namespace vadozoz {
 
@@ -19,8 +20,7 @@ std::string ExportName(const ClockReading& day, const MonthAbbreviations& months
 
 // Which of the day's names the next export takes: one past the highest of
 // the first three that exists as an ordinary file, else the first.
-int NextExportIndex(const std::filesystem::path& folder, const ClockReading& day,
-                    const MonthAbbreviations& months);
+int NextExportIndex(const LogLocation& location, const ClockReading& day, const MonthAbbreviations& months);
 
 enum class ExportStatus { SaveFailed, NoTempLog, Exported, Failed };
 
@@ -28,7 +28,12 @@ struct ExportOutcome {
     ExportStatus status;
     Message message;
     std::filesystem::path file;  // Exported: the new file
+    std::string notice;          // from the save at its start (SaveOutcome)
 };
+
+// The record an export of a copied log.ziz keeps in the folder from before
+// the copy until log.ziz is gone: the export's name and its bytes' hash.
+inline constexpr std::string_view ExportRecordName = ".vadozoz-export";
 
 // Saves the log text and moves the temporary log to the day's next free
 // name (copies it, where log.ziz is a link or has a second name, and deletes
@@ -39,7 +44,16 @@ struct ExportOutcome {
 // - any other status: nothing new exists and log.ziz is as the save left it;
 //   but for a copy that could be taken back no more than log.ziz could be
 //   deleted, which the message names.
-ExportOutcome ExportAdif(const LogLocation& location, std::string_view logText,
-                         const ClockReading& today, const MonthAbbreviations& months);
+// A crash midway leaves either of the two as well, once the next start has
+// run FinishInterruptedExport. `stored` is the save's (SaveTempLog); after
+// an export there is no log.ziz.
+ExportOutcome ExportAdif(const LogLocation& location, std::string_view logText, const ClockReading& today,
+                         const MonthAbbreviations& months, StoredLog* stored = nullptr);
+
+// At start, with the folder held: finishes an export of a copied log.ziz
+// that a crash cut short. Where the record's export holds the recorded
+// bytes and log.ziz still holds the same, log.ziz is deleted, as the export
+// would have; otherwise both stay. The record goes in either case.
+void FinishInterruptedExport(const LogLocation& location);
 
 }  // namespace vadozoz

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_faults.h"
 
+#include <cstdlib>
+
 namespace vadozoz::fileio {
 namespace {
 
@@ -12,6 +14,7 @@ struct Armed {
     std::error_code error;
 };
 Armed armed;
+int dieIn = 0;          // steps of any kind to go until the process ends; 0: never
 bool watching = false;  // the program never watches, so its list never grows
 std::vector<Step> taken;
 
@@ -23,18 +26,28 @@ std::string StepName(Step step) {
         case Step::Rename: return "rename";
         case Step::Unlink: return "unlink";
         case Step::OpenFolder: return "open folder";
+        case Step::Link: return "link";
     }
     return "?";
 }
 
 void FailStep(Step step, int nth, std::error_code error, int times) {
     armed = {step, nth, times, error};
+    dieIn = 0;
+    watching = true;
+    taken.clear();
+}
+
+void DieAtStep(int nth) {
+    armed = {};
+    dieIn = nth;
     watching = true;
     taken.clear();
 }
 
 void ClearStepFaults() {
     armed = {};
+    dieIn = 0;
     watching = true;
     taken.clear();
 }
@@ -42,6 +55,7 @@ void ClearStepFaults() {
 const std::vector<Step>& StepsTaken() { return taken; }
 
 std::error_code InjectedFault(Step step) {
+    if (dieIn > 0 && --dieIn == 0) std::_Exit(kDiedAtStep);
     if (watching) taken.push_back(step);
     if (armed.until == 0 || armed.step != step) return {};
     if (armed.until > 1) {

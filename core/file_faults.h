@@ -6,11 +6,12 @@
 #include <vector>
 
 // A seam in the file layer for the tests: it makes the n-th call of one kind
-// of step fail, so that what a failure leaves behind can be checked at every
-// step of a save and of an export. The program itself never arms it.
+// of step fail, or ends the process at the n-th step of any kind as a crash
+// would, so that what a failure or a crash leaves behind can be checked at
+// every step of a save and of an export. The program itself never arms it.
 namespace vadozoz::fileio {
 
-enum class Step { Fsync, Rename, Unlink, OpenFolder };
+enum class Step { Fsync, Rename, Unlink, OpenFolder, Link };
 
 std::string StepName(Step step);
 
@@ -18,11 +19,19 @@ std::string StepName(Step step);
 // `times` - 1 calls after it with `error`. Clears the steps taken so far.
 void FailStep(Step step, int nth, std::error_code error, int times = 1);
 
+// The status a process ended by DieAtStep exits with.
+inline constexpr int kDiedAtStep = 86;
+
+// Ends the process with kDiedAtStep just before its `nth` step from now on,
+// of any kind, running nothing of its own on the way out (no destructor, no
+// buffer flushed), as a kill would. For a child process of a test.
+void DieAtStep(int nth);
+
 // Disarms the seam and clears the steps taken so far. Steps are only kept
-// once one of these two has been called.
+// once one of these has been called.
 void ClearStepFaults();
 
-// The steps the file layer has taken since the last FailStep or
+// The steps the file layer has taken since the last FailStep, DieAtStep or
 // ClearStepFaults, in order.
 const std::vector<Step>& StepsTaken();
 

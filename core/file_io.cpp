@@ -12,11 +12,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FileKindCategory : public std::error_category {
+enum class OwnError { NotOrdinaryFile = 1, TooLarge };
+
+class OwnErrorCategory : public std::error_category {
 public:
-    const char* name() const noexcept override { return "vadozoz-file-kind"; }
-    std::string message(int) const override { return "non è un file ordinario"; }
+    const char* name() const noexcept override { return "vadozoz-file"; }
+    std::string message(int code) const override {
+        switch (static_cast<OwnError>(code)) {
+            case OwnError::NotOrdinaryFile: return "non è un file ordinario";
+            case OwnError::TooLarge: return "il file è troppo grande";
+        }
+        return "?";
+    }
 };
+
+const OwnErrorCategory& OwnErrors() {
+    static const OwnErrorCategory category;
+    return category;
+}
 
 std::string Utf8(const fs::path& path) {
     const auto text = path.u8string();
@@ -24,10 +37,30 @@ std::string Utf8(const fs::path& path) {
 }
 
 bool AllDigits(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() && s.size() < 20 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
+
+Where::Where(fs::path byPath) : name(byPath), path(std::move(byPath)) {}
+
+Where::Where(int folderHandle, const fs::path& folderPath, fs::path nameInIt)
+    : folder(folderHandle), name(std::move(nameInIt)), path(folderPath / name) {}
+
+Where Where::Sibling(const fs::path& filename) const {
+    Where sibling = *this;
+    sibling.name = name.parent_path() / filename;
+    sibling.path = path.parent_path() / filename;
+    return sibling;
+}
+
+Where Where::Parent() const {
+    Where parent = *this;
+    parent.name = name.has_parent_path() ? name.parent_path() : fs::path(".");
+    parent.path = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    return parent;
+}
 
 fs::path TemporaryPath(const fs::path& target, unsigned long process, int attempt) {
     fs::path name = ".";
@@ -39,36 +72,32 @@ fs::path TemporaryPath(const fs::path& target, unsigned long process, int attemp
     return target.parent_path() / name;
 }
 
-bool IsTemporaryName(const fs::path& candidate, const fs::path& name) {
+std::optional<unsigned long> TemporaryOwner(const fs::path& candidate, const fs::path& name) {
     const std::string text = Utf8(candidate.filename());
     std::string prefix(1, '.');
-    prefix.append(Utf8(name)).append(1, '.');
-    if (!text.starts_with(prefix)) return false;
+    prefix.append(Utf8(name.filename())).append(1, '.');
+    if (!text.starts_with(prefix)) return std::nullopt;
     const std::string_view rest = std::string_view(text).substr(prefix.size());
     const auto dot = rest.find('.');
-    return dot != std::string_view::npos && AllDigits(rest.substr(0, dot)) && AllDigits(rest.substr(dot + 1));
+    if (dot == std::string_view::npos || !AllDigits(rest.substr(0, dot)) || !AllDigits(rest.substr(dot + 1))) {
+        return std::nullopt;
+    }
+    return std::stoul(std::string(rest.substr(0, dot)));
 }
 
-bool IsOrdinaryFile(const fs::path& path) {
-    std::error_code ignored;
-    return fs::is_regular_file(path, ignored);
-}
-
-void RemoveStaleTemporaries(const fs::path& folder) {
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code ignored;
-        if (IsTemporaryName(it->path(), "log.ziz") && it->is_regular_file(ignored) &&
-            !it->is_symlink(ignored)) {
-            fs::remove(it->path(), ignored);
-        }
+void RemoveStaleTemporaries(const Where& file, bool onlyOfEndedRuns) {
+    const Where folder = file.Parent();
+    for (const fs::path& name : NamesIn(folder)) {
+        const auto owner = TemporaryOwner(name, file.name);
+        if (!owner || (onlyOfEndedRuns && ProcessRuns(*owner))) continue;
+        const Where candidate = file.Sibling(name);
+        if (IsOrdinaryFileWithOneName(candidate)) RemoveName(candidate);
     }
 }
 
-std::error_code NotOrdinaryFile() {
-    static const FileKindCategory category;
-    return {1, category};
-}
+std::error_code NotOrdinaryFile() { return {static_cast<int>(OwnError::NotOrdinaryFile), OwnErrors()}; }
+
+std::error_code TooLarge() { return {static_cast<int>(OwnError::TooLarge), OwnErrors()}; }
 
 #ifndef _WIN32  // Windows asks the system for UTF-8 text: file_io_windows.cpp
 std::string Reason(const std::error_code& error) { return error.message(); }

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 // The few file operations the log needs, each safe against a crash midway.
 // An empty error_code means success. Nothing here opens what is not an
@@ -12,17 +16,62 @@
 // program nor be read or written.
 namespace vadozoz::fileio {
 
+// Where a file or a folder is: by its path, or by a name in a folder held
+// through a descriptor of the folder itself (POSIX), which reaches the same
+// folder wherever it has been moved meanwhile.
+struct Where {
+    Where(std::filesystem::path byPath);  // NOLINT: a path is a place
+    Where(int folder, const std::filesystem::path& folderPath, std::filesystem::path nameInIt);
+
+    int folder = -1;             // the held folder's descriptor; -1: by path
+    std::filesystem::path name;  // relative to `folder`; by path, the path itself
+    std::filesystem::path path;  // the path, for messages and where there is no descriptor
+
+    bool held() const { return folder >= 0; }
+    // Another name in the same folder.
+    Where Sibling(const std::filesystem::path& filename) const;
+    // The folder this name is in.
+    Where Parent() const;
+};
+
+// What tells one version of a file from another without reading it.
+struct FileVersion {
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;  // the inode, or Windows' file index
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // in nanoseconds (Windows: 100 ns steps)
+    bool coarseTime = false;    // the file system keeps whole seconds at best
+
+    bool operator==(const FileVersion&) const = default;
+};
+
 // True for an ordinary file (not a folder, FIFO, socket or device),
 // following symbolic links.
-bool IsOrdinaryFile(const std::filesystem::path& path);
+bool IsOrdinaryFile(const Where& file);
+
+// True when anything at all, even a link to nothing, has this name.
+bool NameTaken(const Where& file);
 
 // True for an ordinary file that is neither a symbolic link nor one of
 // several hard links: giving it another name takes nothing else with it.
-bool IsOrdinaryFileWithOneName(const std::filesystem::path& path);
+bool IsOrdinaryFileWithOneName(const Where& file);
 
-// Reads the whole file into `out`. Fails with NotOrdinaryFile() for
-// anything but an ordinary file, without opening it.
-std::error_code ReadFile(const std::filesystem::path& path, std::string& out);
+// The place of the file that `file` names, its symbolic links followed to
+// the end; `file` itself when it is no link. A link to a link to nothing
+// gives the name that is missing.
+Where FollowLinks(const Where& file);
+
+// The version of the ordinary file at `file` (through links), or nothing
+// where there is none.
+std::optional<FileVersion> VersionOf(const Where& file);
+
+// Reads the whole file into `out`, with the version of what was read where
+// `version` is given. Fails with NotOrdinaryFile() for anything but an
+// ordinary file, without opening it, and with TooLarge() for a file of more
+// than `limit` bytes, which is never read in; a failed allocation is a
+// failure (not_enough_memory), never an end of the program.
+std::error_code ReadFile(const Where& file, std::string& out, std::size_t limit = SIZE_MAX,
+                         FileVersion* version = nullptr);
 
 // Replaces `target` by a file holding `bytes`: written to a new file in the
 // same folder, flushed to disk, renamed over the target, then the folder
@@ -36,33 +85,54 @@ std::error_code ReadFile(const std::filesystem::path& path, std::string& out);
 //   permission_denied, whoever the process runs as.
 // - A FIFO, socket or device (or a link to one, or a link to nothing) is
 //   replaced by the file without ever being opened; a folder fails.
-// A target that already holds exactly these bytes is only flushed.
-std::error_code WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+// A target that already holds exactly these bytes is only flushed. Where
+// `written` is given, it gets the version of the file that holds the bytes.
+std::error_code WriteFileAtomically(const Where& target, std::string_view bytes,
+                                    FileVersion* written = nullptr);
 
 // Gives `from` the name `to` in one step: fails with file_exists when
 // anything stands at `to`, and the two names never exist at once.
-std::error_code RenameToNewName(const std::filesystem::path& from, const std::filesystem::path& to);
+std::error_code RenameToNewName(const Where& from, const Where& to);
 
-// Copies the ordinary file `from` (through a link) to the new ordinary file
-// `to`, with its permission bits, flushed to disk. Fails with file_exists
-// when anything stands at `to`; a failed copy leaves nothing behind. The
-// folder is not flushed: see FlushFolder.
-std::error_code CopyToNewFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Writes `bytes` as the new ordinary file `to`, with the permission bits of
+// the file at `permissionsOf` where there is one, flushed to disk. Fails
+// with file_exists when anything stands at `to`; a failed write leaves
+// nothing behind. The folder is not flushed: see FlushFolder.
+std::error_code WriteNewFile(const Where& to, std::string_view bytes, const Where& permissionsOf);
 
-// Deletes the name `path`: a symbolic link itself, never what it points to.
-std::error_code RemoveName(const std::filesystem::path& path);
+// Gives the ordinary file `file` a second name `to` where the system can
+// (a hard link), else moves it there; fails with file_exists when anything
+// stands at `to`, which is never replaced. `linked` tells which was done.
+std::error_code AddName(const Where& file, const Where& to, bool& linked);
+
+// Deletes the name `file`: a symbolic link itself, never what it points to.
+std::error_code RemoveName(const Where& file);
 
 // Makes the names in `folder` durable. A folder that cannot be opened (no
 // read permission) is no failure: nothing can flush it, and the system
 // writes it in its own time.
-std::error_code FlushFolder(const std::filesystem::path& folder);
+std::error_code FlushFolder(const Where& folder);
 
-// Deletes what an interrupted save or copy left in `folder`: the program's
-// own temporaries, matched by their exact name, and nothing else.
-void RemoveStaleTemporaries(const std::filesystem::path& folder);
+// The names in `folder`, "." and ".." left out; none where it cannot be read.
+std::vector<std::filesystem::path> NamesIn(const Where& folder);
+
+// Deletes what an interrupted save or copy of `file` left in its folder:
+// the program's own temporaries for that name, matched by their exact name,
+// ordinary files only. With `onlyOfEndedRuns`, a temporary is kept while
+// the process that made it still runs: that folder is not held by this run.
+void RemoveStaleTemporaries(const Where& file, bool onlyOfEndedRuns = false);
+
+// True where this process may make and delete files in `folder`.
+bool MayWriteIn(const std::filesystem::path& folder);
+
+// True while a process of this id runs (as far as this process can tell).
+bool ProcessRuns(unsigned long id);
 
 // The error for a path that holds something other than an ordinary file.
 std::error_code NotOrdinaryFile();
+
+// The error for a file larger than a reader's limit.
+std::error_code TooLarge();
 
 // The system's text for an error, for messages.
 std::string Reason(const std::error_code& error);

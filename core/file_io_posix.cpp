@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "file_io.h"
-
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "file_faults.h"
+#include "file_io.h"
 #include "temporary_name.h"
 
 namespace vadozoz::fileio {
@@ -20,6 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
+
+// The descriptor and the name that the *at calls take for a place.
+int Dir(const Where& w) { return w.held() ? w.folder : AT_FDCWD; }
+const char* Name(const Where& w) { return w.name.empty() ? "." : w.name.c_str(); }
 
 // Closes on scope exit; close errors are checked where they matter.
 class Fd {
@@ -47,20 +54,25 @@ private:
     int fd_ = -1;
 };
 
+FileVersion VersionFrom(const struct stat& st) {
+    FileVersion v;
+    v.device = static_cast<std::uint64_t>(st.st_dev);
+    v.file = static_cast<std::uint64_t>(st.st_ino);
+    v.size = static_cast<std::uint64_t>(st.st_size);
+    v.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    v.coarseTime = st.st_mtim.tv_nsec == 0;
+    return v;
+}
+
 // The steps the tests can make fail, each as the system would.
 std::error_code Fsync(int fd) {
     if (auto error = InjectedFault(Step::Fsync)) return error;
     return ::fsync(fd) == 0 ? std::error_code{} : LastError();
 }
 
-std::error_code Rename(const fs::path& from, const fs::path& to) {
+std::error_code Rename(const Where& from, const Where& to) {
     if (auto error = InjectedFault(Step::Rename)) return error;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code{} : LastError();
-}
-
-std::error_code Unlink(const fs::path& path) {
-    if (auto error = InjectedFault(Step::Unlink)) return error;
-    return ::unlink(path.c_str()) == 0 ? std::error_code{} : LastError();
+    return ::renameat(Dir(from), Name(from), Dir(to), Name(to)) == 0 ? std::error_code{} : LastError();
 }
 
 std::error_code WriteAll(int fd, std::string_view bytes) {
@@ -75,8 +87,15 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
     return {};
 }
 
-std::error_code SyncAndClose(Fd& fd) {
-    if (auto error = Fsync(fd.get())) {
+// Flushes and closes, with the version of what was written where asked.
+std::error_code SyncAndClose(Fd& fd, FileVersion* written) {
+    std::error_code error = Fsync(fd.get());
+    struct stat st {};
+    if (!error && written) {
+        if (::fstat(fd.get(), &st) == 0) *written = VersionFrom(st);
+        else error = LastError();
+    }
+    if (error) {
         fd.Close();
         return error;
     }
@@ -86,46 +105,22 @@ std::error_code SyncAndClose(Fd& fd) {
 // Opens an ordinary file for reading. Its kind is looked at before the open,
 // so a FIFO or a device is never opened at all, and again after it, in case
 // the name changed hands in between; O_NONBLOCK keeps that open from waiting.
-std::error_code OpenOrdinary(const fs::path& path, Fd& fd, struct stat& st) {
-    if (::stat(path.c_str(), &st) != 0) return LastError();
+std::error_code OpenOrdinary(const Where& file, Fd& fd, struct stat& st) {
+    if (::fstatat(Dir(file), Name(file), &st, 0) != 0) return LastError();
     if (!S_ISREG(st.st_mode)) return NotOrdinaryFile();
-    fd.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    fd.Reset(::openat(Dir(file), Name(file), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.ok()) return LastError();
     if (::fstat(fd.get(), &st) != 0) return LastError();
     if (!S_ISREG(st.st_mode)) return NotOrdinaryFile();
     return {};
 }
 
-std::error_code CopyBytes(int from, int to) {
-#ifdef __linux__
-    // In-kernel copy first; fall back to read/write where it is not offered.
-    for (;;) {
-        const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, std::size_t{1} << 30, 0);
-        if (n == 0) return {};
-        if (n > 0) continue;
-        if (errno == EINTR) continue;
-        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
-        return LastError();
-    }
-#endif
-    std::vector<char> buffer(std::size_t{1} << 20);
-    for (;;) {
-        const ssize_t n = ::read(from, buffer.data(), buffer.size());
-        if (n == 0) return {};
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return LastError();
-        }
-        if (auto error = WriteAll(to, {buffer.data(), static_cast<std::size_t>(n)})) return error;
-    }
-}
-
-// True when `path` is an ordinary file holding exactly `bytes`; then it is
+// True when `file` is an ordinary file holding exactly `bytes`; then it is
 // flushed as well, so it is as durable as a fresh write would be.
-bool HoldsAndFlushed(const fs::path& path, std::string_view bytes) {
+bool HoldsAndFlushed(const Where& file, std::string_view bytes, FileVersion* version) {
     Fd fd;
     struct stat st {};
-    if (OpenOrdinary(path, fd, st) || static_cast<std::size_t>(st.st_size) != bytes.size()) return false;
+    if (OpenOrdinary(file, fd, st) || static_cast<std::size_t>(st.st_size) != bytes.size()) return false;
     std::vector<char> buffer(std::min<std::size_t>(bytes.size(), std::size_t{1} << 20));
     for (std::size_t at = 0; at < bytes.size();) {
         const ssize_t n = ::read(fd.get(), buffer.data(), std::min(buffer.size(), bytes.size() - at));
@@ -135,15 +130,16 @@ bool HoldsAndFlushed(const fs::path& path, std::string_view bytes) {
         }
         at += static_cast<std::size_t>(n);
     }
+    if (version) *version = VersionFrom(st);
     return !Fsync(fd.get());
 }
 
-// A new empty file beside `target` for bytes on their way to its name; a
-// crash leaves it under a name that start-up clears away.
-std::error_code CreateTemporary(const fs::path& target, fs::path& temporary, Fd& fd) {
+// A new empty file beside `target`, named for `name`, for bytes on their way
+// to `target`; a crash leaves it under a name that start-up clears away.
+std::error_code CreateTemporary(const Where& target, const fs::path& name, Where& temporary, Fd& fd) {
     for (int attempt = 0;; ++attempt) {
-        temporary = TemporaryPath(target, static_cast<unsigned long>(::getpid()), attempt);
-        fd.Reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        temporary = target.Sibling(TemporaryPath(name.filename(), static_cast<unsigned long>(::getpid()), attempt));
+        fd.Reset(::openat(Dir(temporary), Name(temporary), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (fd.ok()) return {};
         if (errno != EEXIST || attempt > 1000) return LastError();
     }
@@ -152,18 +148,18 @@ std::error_code CreateTemporary(const fs::path& target, fs::path& temporary, Fd&
 // Writes a temporary beside `to` in full (`fill`), sets its permission bits
 // and owner (`finish`), flushes it, then gives it its name (`name`), so that
 // `to` never names a cut file. The folder is left to the caller to flush.
-template <class Fill, class Finish, class Name>
-std::error_code WriteThenName(const fs::path& to, const fs::path& temporaryFor, Fill fill, Finish finish,
-                              Name name) {
-    fs::path temporary;
+template <class Fill, class Finish, class GiveName>
+std::error_code WriteThenName(const Where& to, const fs::path& temporaryFor, Fill fill, Finish finish,
+                              GiveName name, FileVersion* written = nullptr) {
+    Where temporary = to;
     Fd fd;
-    std::error_code error = CreateTemporary(to.parent_path() / temporaryFor.filename(), temporary, fd);
+    std::error_code error = CreateTemporary(to, temporaryFor, temporary, fd);
     if (error) return error;
     error = fill(fd.get());
     if (!error) error = finish(fd.get());
-    if (!error) error = SyncAndClose(fd);
+    if (!error) error = SyncAndClose(fd, written);
     if (!error) error = name(temporary, to);
-    if (error) ::unlink(temporary.c_str());  // ours alone: no step of the seam
+    if (error) ::unlinkat(Dir(temporary), Name(temporary), 0);  // ours alone: no step of the seam
     return error;
 }
 
@@ -182,46 +178,97 @@ std::error_code KeepModeAndOwner(int fd, const struct stat& of) {
 
 }  // namespace
 
-bool IsOrdinaryFileWithOneName(const fs::path& path) {
+bool IsOrdinaryFile(const Where& file) {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+    return ::fstatat(Dir(file), Name(file), &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
-std::error_code ReadFile(const fs::path& path, std::string& out) {
+bool NameTaken(const Where& file) {
+    struct stat st {};
+    return ::fstatat(Dir(file), Name(file), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool IsOrdinaryFileWithOneName(const Where& file) {
+    struct stat st {};
+    return ::fstatat(Dir(file), Name(file), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+           st.st_nlink == 1;
+}
+
+Where FollowLinks(const Where& file) {
+    Where at = file;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::fstatat(Dir(at), Name(at), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) return at;
+        std::string text(PATH_MAX, '\0');
+        const ssize_t n = ::readlinkat(Dir(at), Name(at), text.data(), text.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= text.size()) return at;
+        text.resize(static_cast<std::size_t>(n));
+        const fs::path target(text);
+        if (target.is_absolute()) {
+            at = Where(target);
+        } else {
+            at.name = at.name.parent_path() / target;
+            at.path = (at.path.parent_path() / target).lexically_normal();
+        }
+    }
+    return at;
+}
+
+std::optional<FileVersion> VersionOf(const Where& file) {
+    struct stat st {};
+    if (::fstatat(Dir(file), Name(file), &st, 0) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return VersionFrom(st);
+}
+
+std::error_code ReadFile(const Where& file, std::string& out, std::size_t limit, FileVersion* version) {
     Fd fd;
     struct stat st {};
-    if (auto error = OpenOrdinary(path, fd, st)) return error;
-    out.clear();
-    out.reserve(static_cast<std::size_t>(st.st_size) + 65536);
-    out.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    for (;;) {
-        if (got == out.size()) out.resize(out.size() + 65536);  // the file grew
-        const ssize_t n = ::read(fd.get(), out.data() + got, out.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return LastError();
+    if (auto error = OpenOrdinary(file, fd, st)) return error;
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size > limit) return TooLarge();
+    // One byte past the limit tells a file that grew beyond it meanwhile.
+    const std::size_t most = limit == SIZE_MAX ? limit : limit + 1;
+    try {
+        out.clear();
+        out.resize(static_cast<std::size_t>(size));
+        std::size_t got = 0;
+        for (;;) {
+            if (got == out.size()) {  // the file grew
+                if (got == most) return TooLarge();
+                out.resize(std::min(most, out.size() + 65536));
+            }
+            const ssize_t n = ::read(fd.get(), out.data() + got, out.size() - got);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return LastError();
+            }
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
         }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
+        out.resize(got);
+    } catch (const std::bad_alloc&) {
+        std::string().swap(out);
+        return std::make_error_code(std::errc::not_enough_memory);
     }
-    out.resize(got);
+    if (version) {
+        if (::fstat(fd.get(), &st) != 0) return LastError();
+        *version = VersionFrom(st);
+    }
     return {};
 }
 
-std::error_code WriteFileAtomically(const fs::path& target, std::string_view bytes) {
-    fs::path file = target;  // what is replaced: the target, or the file a link points to
+std::error_code WriteFileAtomically(const Where& target, std::string_view bytes, FileVersion* written) {
+    Where file = target;  // what is replaced: the target, or the file a link points to
     struct stat st {};
     bool existing = false;
-    if (::lstat(target.c_str(), &st) == 0) {
+    if (::fstatat(Dir(target), Name(target), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISREG(st.st_mode)) {
             existing = true;
         } else if (S_ISDIR(st.st_mode)) {
             return std::make_error_code(std::errc::is_a_directory);
-        } else if (S_ISLNK(st.st_mode) && ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-            std::error_code error;
-            file = fs::canonical(target, error);
-            if (error) return error;
+        } else if (S_ISLNK(st.st_mode) && ::fstatat(Dir(target), Name(target), &st, 0) == 0 &&
+                   S_ISREG(st.st_mode)) {
+            file = FollowLinks(target);
             existing = true;
         }
     }
@@ -230,45 +277,86 @@ std::error_code WriteFileAtomically(const fs::path& target, std::string_view byt
 
     // The window saves after every contact, so the log on disk is usually
     // already the one asked for: reading it back costs far less than a write.
-    if (existing && HoldsAndFlushed(file, bytes)) return FlushFolder(file.parent_path());
+    if (existing && HoldsAndFlushed(file, bytes, written)) return FlushFolder(file.Parent());
     const auto error = WriteThenName(
-        file, file, [bytes](int fd) { return WriteAll(fd, bytes); },
-        [&](int fd) { return existing ? KeepModeAndOwner(fd, st) : std::error_code{}; }, Rename);
-    return error ? error : FlushFolder(file.parent_path());
+        file, file.name, [bytes](int fd) { return WriteAll(fd, bytes); },
+        [&](int fd) { return existing ? KeepModeAndOwner(fd, st) : std::error_code{}; }, Rename, written);
+    return error ? error : FlushFolder(file.Parent());
 }
 
-std::error_code RenameToNewName(const fs::path& from, const fs::path& to) {
+std::error_code RenameToNewName(const Where& from, const Where& to) {
     if (auto error = InjectedFault(Step::Rename)) return error;
 #ifdef __linux__
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    if (::renameat2(Dir(from), Name(from), Dir(to), Name(to), RENAME_NOREPLACE) == 0) return {};
     if (errno != EINVAL && errno != ENOSYS) return LastError();
 #endif
     // Without an exclusive rename: look first. The folder is held by this run
     // alone, so only another program could take the name in between.
-    struct stat st {};
-    if (::lstat(to.c_str(), &st) == 0) return std::make_error_code(std::errc::file_exists);
-    return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code{} : LastError();
+    if (NameTaken(to)) return std::make_error_code(std::errc::file_exists);
+    return ::renameat(Dir(from), Name(from), Dir(to), Name(to)) == 0 ? std::error_code{} : LastError();
 }
 
-std::error_code CopyToNewFile(const fs::path& from, const fs::path& to) {
-    Fd source;
+std::error_code WriteNewFile(const Where& to, std::string_view bytes, const Where& permissionsOf) {
     struct stat st {};
-    if (auto error = OpenOrdinary(from, source, st)) return error;
-    struct stat existing {};
-    if (::lstat(to.c_str(), &existing) == 0) return std::make_error_code(std::errc::file_exists);
+    const bool keepMode = ::fstatat(Dir(permissionsOf), Name(permissionsOf), &st, 0) == 0 && S_ISREG(st.st_mode);
+    if (NameTaken(to)) return std::make_error_code(std::errc::file_exists);
     return WriteThenName(
-        to, from, [&source](int fd) { return CopyBytes(source.get(), fd); },
-        [&st](int fd) { return KeepMode(fd, st); }, RenameToNewName);
+        to, permissionsOf.name, [bytes](int fd) { return WriteAll(fd, bytes); },
+        [&](int fd) { return keepMode ? KeepMode(fd, st) : std::error_code{}; }, RenameToNewName);
 }
 
-std::error_code RemoveName(const fs::path& path) { return Unlink(path); }
+std::error_code AddName(const Where& file, const Where& to, bool& linked) {
+    linked = false;
+    if (auto error = InjectedFault(Step::Link)) return error;
+    if (::linkat(Dir(file), Name(file), Dir(to), Name(to), 0) == 0) {
+        linked = true;
+        return {};
+    }
+    if (errno == EEXIST) return std::make_error_code(std::errc::file_exists);
+    // File systems without hard links (FAT, some network shares) move it.
+    if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK || errno == ENOSYS) return RenameToNewName(file, to);
+    return LastError();
+}
 
-std::error_code FlushFolder(const fs::path& folder) {
+std::error_code RemoveName(const Where& file) {
+    if (auto error = InjectedFault(Step::Unlink)) return error;
+    return ::unlinkat(Dir(file), Name(file), 0) == 0 ? std::error_code{} : LastError();
+}
+
+std::error_code FlushFolder(const Where& folder) {
     std::error_code error = InjectedFault(Step::OpenFolder);
-    Fd dir(error ? -1 : ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Fd dir(error ? -1 : ::openat(Dir(folder), Name(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.ok()) return {};
     error = Fsync(dir.get());
     return error == std::errc::invalid_argument ? std::error_code{} : error;  // no flush for folders here
+}
+
+std::vector<fs::path> NamesIn(const Where& folder) {
+    std::vector<fs::path> names;
+    const int fd = ::openat(Dir(folder), Name(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return names;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool MayWriteIn(const fs::path& folder) {
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool ProcessRuns(unsigned long id) {
+    if (id == 0 || id > static_cast<unsigned long>(INT_MAX)) return false;
+    return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
 }
 
 }  // namespace vadozoz::fileio

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -88,10 +89,29 @@ std::error_code Move(const fs::path& from, const fs::path& to, DWORD flags) {
                : std::error_code(static_cast<int>(code), std::system_category());
 }
 
+FileVersion VersionFrom(const BY_HANDLE_FILE_INFORMATION& info) {
+    FileVersion v;
+    v.device = info.dwVolumeSerialNumber;
+    v.file = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    v.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    v.modified = static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                           info.ftLastWriteTime.dwLowDateTime);
+    v.coarseTime = v.modified % 10000000 == 0;  // FAT keeps two seconds
+    return v;
+}
+
+std::error_code VersionOfHandle(HANDLE h, FileVersion& version) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(h, &info)) return LastError();
+    version = VersionFrom(info);
+    return {};
+}
+
 // Writes a new file beside `to` in full and flushes it, then gives it its
 // name with `flags`, so that no name ever shows a cut file.
 template <class Fill>
-std::error_code WriteThenName(const fs::path& to, const fs::path& temporaryFor, DWORD flags, Fill fill) {
+std::error_code WriteThenName(const fs::path& to, const fs::path& temporaryFor, DWORD flags, Fill fill,
+                              FileVersion* written = nullptr) {
     fs::path temporary;
     HANDLE raw = INVALID_HANDLE_VALUE;
     for (int attempt = 0; raw == INVALID_HANDLE_VALUE; ++attempt) {
@@ -104,6 +124,7 @@ std::error_code WriteThenName(const fs::path& to, const fs::path& temporaryFor, 
     }
     Handle h(raw);
     std::error_code error = fill(h.get());
+    if (!error && written) error = VersionOfHandle(h.get(), *written);
     if (!error) error = FlushAndClose(h);
     else h.Close();
     if (!error) error = Move(temporary, to, flags);
@@ -111,25 +132,60 @@ std::error_code WriteThenName(const fs::path& to, const fs::path& temporaryFor, 
     return error;
 }
 
+HANDLE OpenForInfo(const fs::path& path, DWORD flags) {
+    return ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, flags | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
 }  // namespace
 
-bool IsOrdinaryFileWithOneName(const fs::path& path) {
-    Handle h(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING,
-                           FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+bool IsOrdinaryFile(const Where& file) {
+    std::error_code ignored;
+    return fs::is_regular_file(file.path, ignored);
+}
+
+bool NameTaken(const Where& file) {
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(file.path, ignored));
+}
+
+bool IsOrdinaryFileWithOneName(const Where& file) {
+    Handle h(OpenForInfo(file.path, FILE_FLAG_OPEN_REPARSE_POINT));
     BY_HANDLE_FILE_INFORMATION info{};
     return h.ok() && ::GetFileInformationByHandle(h.get(), &info) &&
            !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
            info.nNumberOfLinks == 1;
 }
 
-std::error_code ReadFile(const fs::path& path, std::string& out) {
+Where FollowLinks(const Where& file) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(file.path, error))) return file;
+    const fs::path real = fs::weakly_canonical(file.path, error);
+    return error ? file : Where(real);
+}
+
+std::optional<FileVersion> VersionOf(const Where& file) {
+    if (!IsOrdinaryFile(file)) return std::nullopt;
+    Handle h(OpenForInfo(file.path, 0));
+    FileVersion version;
+    if (!h.ok() || VersionOfHandle(h.get(), version)) return std::nullopt;
+    return version;
+}
+
+std::error_code ReadFile(const Where& file, std::string& out, std::size_t limit, FileVersion* version) {
     HANDLE raw = INVALID_HANDLE_VALUE;
-    if (auto error = OpenOrdinary(path, raw)) return error;
+    if (auto error = OpenOrdinary(file.path, raw)) return error;
     Handle h(raw);
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(h.get(), &size)) return LastError();
-    out.assign(static_cast<std::size_t>(size.QuadPart), '\0');
+    if (static_cast<std::uint64_t>(size.QuadPart) > limit) return TooLarge();
+    // Others may only read while it is open, so its size stays as it was.
+    try {
+        out.assign(static_cast<std::size_t>(size.QuadPart), '\0');
+    } catch (const std::bad_alloc&) {
+        std::string().swap(out);
+        return std::make_error_code(std::errc::not_enough_memory);
+    }
     std::size_t got = 0;
     while (got < out.size()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(out.size() - got, 1u << 30));
@@ -139,54 +195,82 @@ std::error_code ReadFile(const fs::path& path, std::string& out) {
         got += n;
     }
     out.resize(got);
+    if (version) return VersionOfHandle(h.get(), *version);
     return {};
 }
 
-std::error_code WriteFileAtomically(const fs::path& target, std::string_view bytes) {
+std::error_code WriteFileAtomically(const Where& target, std::string_view bytes, FileVersion* written) {
     // A read-only log is not to change, even where its bytes would stay the same.
-    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    const DWORD attributes = ::GetFileAttributesW(target.path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         return {ERROR_ACCESS_DENIED, std::system_category()};
     }
     // The window saves after every contact, so the log on disk is usually
     // already the one asked for; our own writes were flushed when made.
     std::string current;
-    if (IsOrdinaryFile(target) && !ReadFile(target, current) && current == bytes) return {};
-    return WriteThenName(target, target, MOVEFILE_REPLACE_EXISTING,
-                         [bytes](HANDLE h) { return WriteAll(h, bytes); });
+    FileVersion version;
+    if (IsOrdinaryFile(target) && !ReadFile(target, current, bytes.size(), &version) && current == bytes) {
+        if (written) *written = version;
+        return {};
+    }
+    return WriteThenName(target.path, target.path, MOVEFILE_REPLACE_EXISTING,
+                         [bytes](HANDLE h) { return WriteAll(h, bytes); }, written);
 }
 
-std::error_code RenameToNewName(const fs::path& from, const fs::path& to) {
+std::error_code RenameToNewName(const Where& from, const Where& to) {
     // Without MOVEFILE_REPLACE_EXISTING the move fails where `to` exists.
-    return Move(from, to, 0);
+    return Move(from.path, to.path, 0);
 }
 
-std::error_code CopyToNewFile(const fs::path& from, const fs::path& to) {
-    HANDLE raw = INVALID_HANDLE_VALUE;
-    if (auto error = OpenOrdinary(from, raw)) return error;
-    Handle source(raw);
-    std::error_code ignored;
-    if (fs::exists(fs::symlink_status(to, ignored))) return std::make_error_code(std::errc::file_exists);
-    return WriteThenName(to, from, 0, [&source](HANDLE target) {
-        std::vector<char> buffer(std::size_t{1} << 20);
-        for (;;) {
-            DWORD n = 0;
-            if (!::ReadFile(source.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr)) {
-                return LastError();
-            }
-            if (n == 0) return std::error_code{};
-            if (auto error = WriteAll(target, {buffer.data(), n})) return error;
-        }
-    });
+std::error_code WriteNewFile(const Where& to, std::string_view bytes, const Where& permissionsOf) {
+    if (NameTaken(to)) return std::make_error_code(std::errc::file_exists);
+    return WriteThenName(to.path, permissionsOf.path, 0, [bytes](HANDLE h) { return WriteAll(h, bytes); });
 }
 
-std::error_code RemoveName(const fs::path& path) {
+std::error_code AddName(const Where& file, const Where& to, bool& linked) {
+    linked = false;
+    if (auto error = InjectedFault(Step::Link)) return error;
+    if (::CreateHardLinkW(to.path.c_str(), file.path.c_str(), nullptr)) {
+        linked = true;
+        return {};
+    }
+    const DWORD code = ::GetLastError();
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return std::make_error_code(std::errc::file_exists);
+    // FAT and many network shares have no hard links: the file moves.
+    return RenameToNewName(file, to);
+}
+
+std::error_code RemoveName(const Where& file) {
     if (auto error = InjectedFault(Step::Unlink)) return error;
-    return ::DeleteFileW(path.c_str()) ? std::error_code{} : LastError();
+    return ::DeleteFileW(file.path.c_str()) ? std::error_code{} : LastError();
 }
 
 // Renames are made with MOVEFILE_WRITE_THROUGH: nothing is left to flush.
-std::error_code FlushFolder(const fs::path&) { return {}; }
+std::error_code FlushFolder(const Where&) { return {}; }
+
+std::vector<fs::path> NamesIn(const Where& folder) {
+    std::vector<fs::path> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder.path, error), end; !error && it != end; it.increment(error)) {
+        names.push_back(it->path().filename());
+    }
+    return names;
+}
+
+bool MayWriteIn(const fs::path& folder) {
+    // Windows keeps the right to write in the folder's access list, which
+    // only an attempt reads truly: a folder is taken to allow it.
+    std::error_code ignored;
+    return fs::is_directory(folder, ignored);
+}
+
+bool ProcessRuns(unsigned long id) {
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    if (!process) return ::GetLastError() == ERROR_ACCESS_DENIED;
+    const bool runs = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return runs;
+}
 
 std::string Reason(const std::error_code& error) {
     // The C++ library asks Windows for the text in the ANSI code page; the

@@ -9,48 +9,77 @@
 
 namespace vadozoz {
 
-// The lock file in a log folder; it stays there between runs.
+// Windows: the lock file in a log folder; it stays there between runs.
+// Elsewhere the folder itself is locked, and a file of this name, left by
+// earlier versions, plays no part.
 inline constexpr std::string_view LockFileName = ".vadozoz.lock";
 
 enum class LockStatus {
-    Held,         // this process has the folder to itself
+    Held,           // this process has the folder to itself
     HeldElsewhere,  // another process holds it
-    Unavailable,  // it could not be taken (see error): a broken folder, or no locks
+    Unavailable,    // it could not be taken (see error)
 };
 
-// One run's hold on a log folder: an advisory lock on the lock file, flock on
-// POSIX and LockFileEx on Windows. The system drops it when the process ends
-// in any way, so a crash leaves no stale lock; the object drops it when it goes.
+// Where a held folder is now.
+enum class FolderPlace {
+    AtItsPath,  // the path still names it
+    Moved,      // the path names another folder, or nothing
+    Deleted,
+};
+
+// One run's hold on a log folder, which the system drops when the process
+// ends in any way, so a crash leaves no stale lock; the object drops it when
+// it goes.
+// - POSIX: flock on a descriptor of the folder itself. There is no file to
+//   delete, replace or plant, and the descriptor reaches the folder wherever
+//   it is moved.
+// - Windows: LockFileEx on the lock file, held open without delete sharing,
+//   as is the folder itself: neither can be deleted, nor the folder moved,
+//   while the program runs.
 class FolderLock {
 public:
     FolderLock() = default;
     ~FolderLock() { Release(); }
     FolderLock(FolderLock&& other) noexcept
-        : status_(other.status_), error_(other.error_), handle_(std::exchange(other.handle_, -1)) {}
+        : status_(other.status_),
+          error_(other.error_),
+          handle_(std::exchange(other.handle_, -1)),
+          folder_(std::exchange(other.folder_, -1)) {}
     FolderLock& operator=(FolderLock&& other) noexcept {
         if (this != &other) {
             Release();
             status_ = other.status_;
             error_ = other.error_;
             handle_ = std::exchange(other.handle_, -1);
+            folder_ = std::exchange(other.folder_, -1);
         }
         return *this;
     }
 
-    // Takes the lock without waiting. Creates the lock file where it is
-    // missing, and nothing else; never opens a lock file that is not an
-    // ordinary file.
+    // Takes the lock without waiting, on an existing folder; creates nothing
+    // but the lock file on Windows, and never opens a lock file that is not
+    // an ordinary file.
     static FolderLock Take(const std::filesystem::path& folder);
 
     LockStatus status() const { return status_; }
     const std::error_code& error() const { return error_; }  // Unavailable: why
+
+    // POSIX: the descriptor of the held folder, for the file layer's *at
+    // calls (LogLocation::heldFolder); -1 elsewhere.
+    int FolderDescriptor() const;
+
+    // Whether `path`, where the folder was taken, still names the held
+    // folder; when it was moved, `now` gets its path where the system tells
+    // it (Linux), else stays empty.
+    FolderPlace PlaceOf(const std::filesystem::path& path, std::filesystem::path& now) const;
 
 private:
     void Release();
 
     LockStatus status_ = LockStatus::Unavailable;
     std::error_code error_;
-    std::intptr_t handle_ = -1;  // a file descriptor, or a Windows HANDLE
+    std::intptr_t handle_ = -1;  // POSIX: the folder's descriptor; Windows: the lock file's HANDLE
+    std::intptr_t folder_ = -1;  // Windows: the folder's HANDLE
 };
 
 }  // namespace vadozoz

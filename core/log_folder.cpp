@@ -2,27 +2,164 @@
 #include "log_folder.h"
 
 #include "file_io.h"
-#include "temp_log.h"
 
 namespace vadozoz {
+namespace {
 
-FolderOutcome OpenLogFolder(const LogLocation& location) {
-    std::optional<Message> notMade = EnsureLogFolder(location);
-    FolderLock lock = FolderLock::Take(location.folder);
+namespace fs = std::filesystem;
+
+std::string Joined(std::string a, const std::string& b) {
+    if (a.empty()) return b;
+    if (!b.empty()) a.append("\r\n").append(b);
+    return a;
+}
+
+std::string AlreadyOpen(const LogLocation& location) {
+    return "Il log " + location.shownFolder + " è già aperto in un'altra finestra di Vadozoz";
+}
+
+}  // namespace
+
+LogFolder::LogFolder(LogLocation location) : location_(std::move(location)) { location_.heldFolder = -1; }
+
+LogFolder::Taken LogFolder::Take() {
+    if (const std::error_code error = EnsureLogFolder(location_)) {
+        return {FolderStatus::NotHeld, fileio::Reason(error)};
+    }
+    FolderLock lock = FolderLock::Take(location_.folder);
     switch (lock.status()) {
         case LockStatus::HeldElsewhere:
-            return {FolderStatus::OpenElsewhere, std::move(lock),
-                    Message{MessageKind::Warning, "Il log " + location.shownFolder +
-                                                      " è già aperto in un'altra finestra di Vadozoz"}};
+            return {FolderStatus::OpenElsewhere, "è già aperto in un'altra finestra di Vadozoz"};
         case LockStatus::Unavailable:
-            return {FolderStatus::NotHeld, std::move(lock), std::move(notMade)};
+            // Where a save could succeed, going on without the lock could let
+            // a second copy write the same log.
+            return {fileio::MayWriteIn(location_.folder) ? FolderStatus::NotLocked : FolderStatus::NotHeld,
+                    fileio::Reason(lock.error())};
         case LockStatus::Held:
             break;
     }
-    // No other copy can be midway through a save now: every temporary is a
-    // leftover of a run that ended.
-    fileio::RemoveStaleTemporaries(location.folder);
-    return {FolderStatus::Ours, std::move(lock), std::move(notMade)};
+    lock_ = std::move(lock);
+    location_.heldFolder = lock_.FolderDescriptor();
+    // No other copy can be midway through an export or a save now: what a
+    // record or a temporary tells of is a run that ended.
+    FinishInterruptedExport(location_);
+    const fileio::Where tempLog = location_.InFolder("log.ziz");
+    fileio::RemoveStaleTemporaries(tempLog);
+    fileio::RemoveStaleTemporaries(location_.InFolder(std::string(ExportRecordName)));
+    // A linked log.ziz is saved beside the file it points to: that folder
+    // is not held, so a temporary there goes only once its maker has ended.
+    if (const fileio::Where file = fileio::FollowLinks(tempLog); file.path != tempLog.path) {
+        fileio::RemoveStaleTemporaries(file, true);
+    }
+    return {FolderStatus::Ours, {}};
+}
+
+std::string LogFolder::FollowTheFolder(std::string& notice) {
+    fs::path now;
+    switch (lock_.PlaceOf(location_.folder, now)) {
+        case FolderPlace::AtItsPath:
+            return {};
+        case FolderPlace::Deleted:
+            return "la cartella " + location_.shownFolder +
+                   " è stata eliminata mentre Vadozoz era aperto, e il log non ha più dove essere salvato. "
+                   "Copiare il log dalla finestra prima di chiudere";
+        case FolderPlace::Moved:
+            break;
+    }
+    if (now.empty()) {
+        if (!movedUnknown_) {
+            notice = "La cartella " + location_.shownFolder +
+                     " è stata spostata o rinominata: Vadozoz continua a salvare il log in essa, dove si trova ora";
+        }
+        movedUnknown_ = true;
+        return {};
+    }
+    LogLocation moved = LogLocation::At(now);
+    moved.heldFolder = location_.heldFolder;
+    notice = "La cartella " + location_.shownFolder + " è stata spostata in " + moved.shownFolder +
+             ": Vadozoz continua a salvare il log lì, in " + moved.shownTempLog;
+    location_ = std::move(moved);
+    movedUnknown_ = false;
+    return {};
+}
+
+std::string LogFolder::Tell(std::string notice, Telling telling) {
+    if (telling == Telling::Later) {
+        untold_ = Joined(std::move(untold_), notice);
+        return {};
+    }
+    return Joined(std::exchange(untold_, {}), notice);
+}
+
+LoadOutcome LogFolder::Load() {
+    LoadOutcome loaded = LoadTempLog(location_);
+    stored_ = loaded.stored;
+    return loaded;
+}
+
+SaveOutcome LogFolder::Save(std::string_view text, Telling telling) {
+    const auto failed = [&](const std::string& reason, std::string notice) {
+        return SaveOutcome{SaveStatus::Failed,
+                           {MessageKind::Warning,
+                            "Impossibile salvare il log temporaneo " + ShownPath(location_.TempLog()) + ": " + reason},
+                           Tell(std::move(notice), telling)};
+    };
+    if (text.empty()) return {SaveStatus::NothingToSave, {}, Tell({}, telling)};
+    if (!held()) {
+        if (const Taken taken = Take(); taken.status != FolderStatus::Ours) return failed(taken.reason, {});
+    }
+    std::string notice;
+    if (const std::string reason = FollowTheFolder(notice); !reason.empty()) return failed(reason, notice);
+    SaveOutcome saved = SaveTempLog(location_, text, &stored_);
+    saved.notice = Tell(Joined(std::move(notice), saved.notice), telling);
+    return saved;
+}
+
+ExportOutcome LogFolder::Export(std::string_view text, const ClockReading& today, const MonthAbbreviations& months) {
+    const auto saveFailed = [&](const std::string& reason, std::string notice) {
+        return ExportOutcome{ExportStatus::SaveFailed,
+                             {MessageKind::Warning,
+                              "Impossibile salvare il log temporaneo " + ShownPath(location_.TempLog()) + ": " + reason},
+                             {},
+                             Tell(std::move(notice), Telling::Now)};
+    };
+    if (!held()) {
+        if (const Taken taken = Take(); taken.status != FolderStatus::Ours) return saveFailed(taken.reason, {});
+    }
+    std::string notice;
+    if (const std::string reason = FollowTheFolder(notice); !reason.empty()) return saveFailed(reason, notice);
+    ExportOutcome exported = ExportAdif(location_, text, today, months, &stored_);
+    exported.notice = Tell(Joined(std::move(notice), exported.notice), Telling::Now);
+    return exported;
+}
+
+FolderOutcome OpenLogFolder(const LogLocation& location) {
+    FolderOutcome outcome{FolderStatus::Ours, LogFolder(location), std::nullopt};
+    const LogFolder::Taken taken = outcome.folder.Take();
+    outcome.status = taken.status;
+    switch (taken.status) {
+        case FolderStatus::Ours:
+            break;
+        case FolderStatus::OpenElsewhere:
+            outcome.message = Message{MessageKind::Warning, AlreadyOpen(location)};
+            break;
+        case FolderStatus::NotHeld:
+            // Told now only where the folder itself is missing; a folder
+            // that is there tells its reason at the first save.
+            if (!fs::is_directory(location.folder)) {
+                outcome.message = Message{MessageKind::Warning,
+                                          "Impossibile creare la cartella " + location.shownFolder + ": " + taken.reason};
+            }
+            break;
+        case FolderStatus::NotLocked:
+            outcome.message = Message{
+                MessageKind::Warning,
+                "Impossibile riservare la cartella " + location.shownFolder + " a questa finestra di Vadozoz: " +
+                    taken.reason +
+                    "\r\nSenza quel blocco un'altra finestra potrebbe sovrascrivere il log, perciò Vadozoz si chiude."};
+            break;
+    }
+    return outcome;
 }
 
 }  // namespace vadozoz

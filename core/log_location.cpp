@@ -26,6 +26,11 @@ std::string ShownPath(const std::filesystem::path& path) {
     return {utf8.begin(), utf8.end()};
 }
 
+fileio::Where LogLocation::InFolder(const std::filesystem::path& name) const {
+    if (heldFolder >= 0) return {heldFolder, folder, name};
+    return name == "." ? fileio::Where(folder) : fileio::Where(folder / name);
+}
+
 LogLocation LogLocation::At(const std::filesystem::path& folder) {
     return {folder, ShownPath(folder), ShownPath(folder / "log.ziz")};
 }
@@ -33,7 +38,7 @@ LogLocation LogLocation::At(const std::filesystem::path& folder) {
 LogLocation DefaultLogLocation() {
 #ifdef _WIN32
     // Windows users know these paths from the messages, letter for letter.
-    return {std::filesystem::path(L"C:\\adif"), "C:\\adif", "c:\\adif\\log.ziz"};
+    return {std::filesystem::path(L"C:\\adif"), "C:\\adif", "c:\\adif\\log.ziz", -1};
 #else
     return LogLocation::At(HomeFolder() / "adif");
 #endif

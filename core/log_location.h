@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "file_io.h"
+
 namespace vadozoz {
 
 // The log folder and how the messages name it and the temporary log in it.
@@ -11,8 +13,17 @@ struct LogLocation {
     std::filesystem::path folder;
     std::string shownFolder;
     std::string shownTempLog;
+    // Once the folder is held for the run (LogFolder), its descriptor: every
+    // file of the folder is then reached through it, so that a folder moved
+    // or replaced meanwhile is never mistaken for another at its old path.
+    // -1: by path. Valid while the LogFolder that set it lives.
+    int heldFolder = -1;
 
     std::filesystem::path TempLog() const { return folder / "log.ziz"; }
+
+    // A file of the folder, as the file layer reaches it.
+    fileio::Where InFolder(const std::filesystem::path& name) const;
+    fileio::Where Folder() const { return InFolder("."); }
 
     // A location whose messages name the folder's real path.
     static LogLocation At(const std::filesystem::path& folder);

@@ -18,6 +18,16 @@ struct Message {
     std::string text;
 };
 
+// A message with a notice below it, in one box: a notice is worth the
+// warning icon.
+inline Message WithNotice(Message message, std::string_view notice) {
+    if (notice.empty()) return message;
+    if (!message.text.empty()) message.text.append("\r\n\r\n");
+    message.text.append(notice);
+    if (message.kind == MessageKind::Information) message.kind = MessageKind::Warning;
+    return message;
+}
+
 inline constexpr std::string_view AppTitle = "Vadozoz";
 inline constexpr std::string_view ValidationTitle = "Vadozoz_10";
 

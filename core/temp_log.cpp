@@ -2,26 +2,58 @@
 #include "temp_log.h"
 
 #include <filesystem>
+#include <new>
 
-#include "file_io.h"
+#include "content_hash.h"
 #include "line_ends.h"
+#include "log_bytes.h"
 #include "text_encoding.h"
 
 namespace vadozoz {
 namespace {
 
 namespace fs = std::filesystem;
+using fileio::Where;
 
 Message Warning(std::string text) { return {MessageKind::Warning, std::move(text)}; }
 
+// True when the file at `file` holds the bytes whose hash is `hash`.
+bool Holds(const Where& file, std::uint64_t size, std::uint64_t hash) {
+    std::string bytes;
+    return !fileio::ReadFile(file, bytes, size) && bytes.size() == size && ContentHash(bytes) == hash;
+}
+
+// Where log.ziz holds a version that this run neither loaded nor saved (and
+// that is not `content` either), gives it a name of its own beside it, which
+// it keeps from then on, and returns that place in `aside`.
+std::error_code KeepOtherVersion(const Where& tempLog, const StoredLog& stored, std::string_view content,
+                                 std::optional<Where>& aside, bool& linked) {
+    const Where file = fileio::FollowLinks(tempLog);
+    const auto now = fileio::VersionOf(file);
+    if (!now) return {};  // deleted, or no file at all: nothing to keep
+    if (stored.exists && *now == stored.version && !now->coarseTime) return {};
+    // The identity, size or time changed (or a time too coarse to tell): the
+    // bytes decide, so that a copy of the same bytes is no other version.
+    if (stored.exists && now->size == stored.version.size && Holds(file, now->size, stored.hash)) return {};
+    if (now->size == content.size() && Holds(file, now->size, ContentHash(content))) return {};
+    for (int n = 1;; ++n) {
+        fs::path name = file.name.filename();
+        name += ".altra-versione-" + std::to_string(n);
+        const Where candidate = file.Sibling(name);
+        const std::error_code error = fileio::AddName(file, candidate, linked);
+        if (!error) aside = candidate;
+        if (error != std::errc::file_exists || n >= 10000) return error;
+    }
+}
+
 }  // namespace
 
-std::optional<Message> EnsureLogFolder(const LogLocation& location) {
+std::error_code EnsureLogFolder(const LogLocation& location) {
     // An exported log or a temporary log can only be there when the folder
     // is, so "is it a folder" answers all of the start-up tests at once.
     std::error_code error;
     const auto status = fs::status(location.folder, error);
-    if (fs::is_directory(status)) return std::nullopt;
+    if (fs::is_directory(status)) return {};
     if (fs::exists(status)) {
         error = std::make_error_code(std::errc::not_a_directory);
     } else if (fs::create_directory(location.folder, error); !error) {
@@ -29,19 +61,20 @@ std::optional<Message> EnsureLogFolder(const LogLocation& location) {
         // that fail, the folder is there all the same and the system writes
         // it in its own time.
         fileio::FlushFolder(location.folder.parent_path());
-        return std::nullopt;
+        return {};
     }
-    return Warning("Impossibile creare la cartella " + location.shownFolder + ": " +
-                   fileio::Reason(error));
+    return error;
 }
 
-SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text) {
-    if (text.empty()) return {SaveStatus::NothingToSave, {}};
+SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, StoredLog* stored) {
+    if (text.empty()) return {SaveStatus::NothingToSave, {}, {}};
 
+    std::string notice;
     const auto fail = [&](const std::string& reason) {
         return SaveOutcome{SaveStatus::Failed,
                            Warning("Impossibile salvare il log temporaneo " +
-                                   ShownPath(location.TempLog()) + ": " + reason)};
+                                   ShownPath(location.TempLog()) + ": " + reason),
+                           notice};
     };
     std::string content;
     content.reserve(text.size() + 2);
@@ -50,25 +83,80 @@ SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text) {
     if (!encoded) {
         return fail("il testo contiene caratteri che la codifica del sistema non può rappresentare");
     }
-    if (const auto error = fileio::WriteFileAtomically(location.TempLog(), *encoded)) {
+    // Never write what the next start would refuse to read.
+    if (const LogBytesKind kind = KindOfLogBytes(*encoded); kind.encoding != LogEncoding::SystemText) {
+        return fail(kind.encoding == LogEncoding::NotText
+                        ? "il testo non si potrebbe rileggere come log: " + kind.why
+                        : "il testo non si potrebbe rileggere come log: inizia come testo UTF-16");
+    }
+
+    const Where tempLog = location.InFolder("log.ziz");
+    std::optional<Where> aside;
+    bool linked = false;
+    if (stored) {
+        if (const auto error = KeepOtherVersion(tempLog, *stored, *encoded, aside, linked)) {
+            return fail("un altro programma lo aveva cambiato, e non è stato possibile conservarne la versione: " +
+                        fileio::Reason(error));
+        }
+        if (aside) {
+            notice = "Un altro programma aveva scritto " + ShownPath(fileio::FollowLinks(tempLog).path) +
+                     ": quella versione è conservata in " + ShownPath(aside->path);
+        }
+    }
+    fileio::FileVersion written;
+    if (const auto error = fileio::WriteFileAtomically(tempLog, *encoded, stored ? &written : nullptr)) {
+        // A second name of the other version goes again: log.ziz still has it.
+        if (aside && linked && !fileio::RemoveName(*aside)) notice.clear();
         return fail(fileio::Reason(error));
     }
+    if (stored) *stored = {true, written, ContentHash(*encoded)};
     return {SaveStatus::Written,
-            {MessageKind::Information,
-             "Il log temporaneo è stato aggiornato in " + location.shownTempLog}};
+            {MessageKind::Information, "Il log temporaneo è stato aggiornato in " + location.shownTempLog},
+            std::move(notice)};
 }
 
 LoadOutcome LoadTempLog(const LogLocation& location) {
-    const fs::path path = location.TempLog();
-    if (!fileio::IsOrdinaryFile(path)) return {LoadStatus::NoTempLog, {}, {}};
+    const Where tempLog = location.InFolder("log.ziz");
+    if (!fileio::IsOrdinaryFile(tempLog)) return {LoadStatus::NoTempLog, {}, {}, {}};
+    const auto fail = [&](const std::string& reason) {
+        return LoadOutcome{LoadStatus::Failed,
+                           {},
+                           Warning("Impossibile leggere il log temporaneo " + ShownPath(location.TempLog()) +
+                                   ": " + reason),
+                           {}};
+    };
     std::string bytes;
-    if (const auto error = fileio::ReadFile(path, bytes)) {
-        return {LoadStatus::Failed,
-                {},
-                Warning("Impossibile leggere il log temporaneo " + ShownPath(path) + ": " +
-                        fileio::Reason(error))};
+    StoredLog stored{true, {}, 0};
+    if (const auto error = fileio::ReadFile(tempLog, bytes, kMaxLogBytes, &stored.version)) {
+        if (error != fileio::TooLarge()) return fail(fileio::Reason(error));
+        const auto version = fileio::VersionOf(tempLog);
+        const std::uint64_t megabytes = version ? (version->size + (1 << 20) - 1) >> 20 : 0;
+        return fail("il file è di " + std::to_string(megabytes) + " MB, più dei " +
+                    std::to_string(kMaxLogBytes >> 20) + " MB che Vadozoz può aprire");
     }
-    return {LoadStatus::Loaded, NormaliseLoadedText(DecodeLogBytes(std::move(bytes))), {}};
+    stored.hash = ContentHash(bytes);
+    try {
+        const LogBytesKind kind = KindOfLogBytes(bytes);
+        std::string text;
+        switch (kind.encoding) {
+            case LogEncoding::NotText:
+                return fail("non è un log di testo: " + kind.why);
+            case LogEncoding::Utf16Le:
+            case LogEncoding::Utf16Be: {
+                auto utf8 = DecodeUtf16(std::string_view(bytes).substr(2), kind.encoding == LogEncoding::Utf16Be);
+                if (!utf8) return fail("non è un log di testo: inizia come testo UTF-16 ma non lo è");
+                if (std::string why = NulRun(*utf8); !why.empty()) return fail("non è un log di testo: " + why);
+                text = std::move(*utf8);
+                break;
+            }
+            case LogEncoding::SystemText:
+                text = DecodeLogBytes(std::move(bytes));
+                break;
+        }
+        return {LoadStatus::Loaded, NormaliseLoadedText(text), {}, stored};
+    } catch (const std::bad_alloc&) {
+        return fail(fileio::Reason(std::make_error_code(std::errc::not_enough_memory)));
+    }
 }
 
 }  // namespace vadozoz

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 // How the file layer names a new file on its way to its real name, so that
 // start-up can tell its leftovers from the user's own files.
@@ -11,7 +12,13 @@ namespace vadozoz::fileio {
 std::filesystem::path TemporaryPath(const std::filesystem::path& target, unsigned long process,
                                     int attempt);
 
-// True for exactly the names TemporaryPath gives for a file named `name`.
-bool IsTemporaryName(const std::filesystem::path& candidate, const std::filesystem::path& name);
+// The process that made `candidate`, for exactly the names TemporaryPath
+// gives for a file named `name`; nothing for any other name.
+std::optional<unsigned long> TemporaryOwner(const std::filesystem::path& candidate,
+                                            const std::filesystem::path& name);
+
+inline bool IsTemporaryName(const std::filesystem::path& candidate, const std::filesystem::path& name) {
+    return TemporaryOwner(candidate, name).has_value();
+}
 
 }  // namespace vadozoz::fileio

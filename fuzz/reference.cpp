@@ -130,4 +130,70 @@ std::string ReadAsLog(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+bool KnownOpening(std::string_view bytes) {
+    using namespace std::string_view_literals;
+    static const std::string_view openings[] = {
+        "\x89PNG\r\n\x1a\n"sv, "\xff\xd8\xff"sv,       "GIF87a"sv,
+        "GIF89a"sv,               "%PDF-"sv,              "PK\x03\x04"sv,
+        "PK\x05\x06"sv,           "\x1f\x8b"sv,           "7z\xbc\xaf\x27\x1c"sv,
+        "Rar!\x1a\x07"sv,         "\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"sv, "SQLite format 3\0"sv,
+        "\x7f" "ELF"sv,           "\xff\xfe\0\0"sv,       "\0\0\xfe\xff"sv,
+    };
+    for (const std::string_view opening : openings) {
+        if (bytes.substr(0, opening.size()) == opening) return true;
+    }
+    return false;
+}
+
+bool MoreThanSevenNulsInARow(std::string_view bytes) {
+    std::size_t run = 0;
+    for (const char c : bytes) {
+        run = c == '\0' ? run + 1 : 0;
+        if (run > 7) return true;
+    }
+    return false;
+}
+
+std::optional<std::string> ReadUtf16(std::string_view bytes, bool bigEndian) {
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    std::vector<std::uint32_t> units;
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        units.push_back(bigEndian ? (a * 256u + b) : (b * 256u + a));
+    }
+    std::string out;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const std::uint32_t u = units[i];
+        if (u >= 0xDC00 && u <= 0xDFFF) return std::nullopt;
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 1 == units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) return std::nullopt;
+            out += EncodeUtf8(0x10000 + (u - 0xD800) * 0x400 + (units[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            out += EncodeUtf8(u);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool PlainlyNotText(std::string_view bytes) { return KnownOpening(bytes) || MoreThanSevenNulsInARow(bytes); }
+
+std::optional<std::string> LoadedText(std::string_view bytes) {
+    if (KnownOpening(bytes)) return std::nullopt;
+    const bool little = bytes.substr(0, 2) == std::string_view("\xff\xfe", 2);
+    const bool big = bytes.substr(0, 2) == std::string_view("\xfe\xff", 2);
+    if (little || big) {
+        const auto text = ReadUtf16(bytes.substr(2), big);
+        if (!text || MoreThanSevenNulsInARow(*text)) return std::nullopt;
+        return NormalForm(*text);
+    }
+    if (PlainlyNotText(bytes)) return std::nullopt;
+    return NormalForm(ReadAsLog(bytes));
+}
+
 }  // namespace vadozoz::fuzz

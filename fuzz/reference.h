@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,5 +35,15 @@ std::size_t CountEorTags(std::string_view s);
 // the C1 controls of the same numbers). Line ends are ASCII, so this and
 // NormalForm may be applied in either order.
 std::string ReadAsLog(std::string_view bytes);
+
+// True for bytes that a temporary log never holds: the opening of a known
+// binary file (an image, an archive, a document, a program, UTF-32), or
+// more than seven NUL bytes in a row.
+bool PlainlyNotText(std::string_view bytes);
+
+// The log text that a load gives for a temporary log's bytes, or nothing
+// where it refuses them: UTF-16 after its byte-order mark (little- or
+// big-endian) as that, strictly, else as ReadAsLog; in NormalForm.
+std::optional<std::string> LoadedText(std::string_view bytes);
 
 }  // namespace vadozoz::fuzz

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Save any text as the temporary log, then load it: the text comes back in
 // its normal form (exactly, for whole CR LF lines), or the save refuses it
-// and leaves nothing behind.
+// (no UTF-8, or no text that a load would read back) and leaves nothing
+// behind.
 
 #include <cstdint>
 #include <string>
@@ -32,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(folder.EntryCount() == 0);
         return 0;
     }
-    if (!fz::DecodeUtf8(text)) {
+    // Text that is no UTF-8, or that the next start would refuse to read.
+    if (!fz::DecodeUtf8(text) || fz::PlainlyNotText(text + "\r\n")) {
         FUZZ_CHECK(saved.status == vadozoz::SaveStatus::Failed);
         const std::string start = "Impossibile salvare il log temporaneo " + location.shownTempLog + ": ";
         FUZZ_CHECK(saved.message.text.compare(0, start.size(), start) == 0, "%s", saved.message.text.c_str());

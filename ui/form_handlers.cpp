@@ -25,18 +25,20 @@ private:
 };
 
 FormHandlers::FormHandlers(FormView& view, LogLocation location, FormClock clock)
-    : view_(view), location_(std::move(location)), clock_(std::move(clock)) {}
+    : view_(view), folder_(std::move(location)), clock_(std::move(clock)) {}
 
 bool FormHandlers::Load() {
     const Running running(handlersRunning_);
-    FolderOutcome folder = OpenLogFolder(location_);
-    if (folder.message) view_.ShowMessage(*folder.message);
-    if (folder.status == FolderStatus::OpenElsewhere) return false;
-    folderLock_ = std::move(folder.lock);
+    FolderOutcome opened = OpenLogFolder(folder_.location());
+    if (opened.message) view_.ShowMessage(*opened.message);
+    // Nothing has been typed yet: ending now loses nothing, where going on
+    // could let two copies write one log.
+    if (opened.status == FolderStatus::OpenElsewhere || opened.status == FolderStatus::NotLocked) return false;
+    folder_ = std::move(opened.folder);
     for (const ListSpec& list : EntryLists()) view_.FillList(list.combo, list.items);
     PresetDateAndTime();
 
-    auto loaded = LoadTempLog(location_);
+    auto loaded = folder_.Load();
     if (loaded.status == LoadStatus::Failed) {
         // Going on would let the next save replace records nobody has seen.
         view_.ShowMessage(loaded.message);
@@ -61,9 +63,9 @@ void FormHandlers::PresetDateAndTime() {
     view_.SetFieldText("Text2", format("hh:nn"));
 }
 
-SaveOutcome FormHandlers::Save() {
+SaveOutcome FormHandlers::Save(Telling telling) {
     view_.StopQuietSaveTimer();
-    return SaveTempLog(location_, log_.GetText());
+    return folder_.Save(log_.GetText(), telling);
 }
 
 void FormHandlers::Command1_Click() {
@@ -77,15 +79,25 @@ void FormHandlers::Command1_Click() {
         return;
     }
     log_.Append(record.line);
-    // Saved at once, so that a crash or a power cut loses no contact.
-    if (const auto saved = Save(); saved.status == SaveStatus::Failed) view_.ShowMessage(saved.message);
+    // Saved at once, so that a crash or a power cut loses no contact. A
+    // success shows no box, unless it has something to tell.
+    const SaveOutcome saved = Save();
+    if (saved.status == SaveStatus::Failed) {
+        view_.ShowMessage(WithNotice(saved.message, saved.notice));
+    } else if (!saved.notice.empty()) {
+        view_.ShowMessage({MessageKind::Warning, saved.notice});
+    }
 }
 
 bool FormHandlers::SaveForLeaving() {
     const Running running(handlersRunning_);
     const SaveOutcome saved = Save();
-    if (saved.status == SaveStatus::Failed) return view_.ConfirmLeavingUnsaved(saved.message);
-    if (saved.status == SaveStatus::Written) view_.ShowMessage(saved.message);
+    if (saved.status == SaveStatus::Failed) return view_.ConfirmLeavingUnsaved(WithNotice(saved.message, saved.notice));
+    if (saved.status == SaveStatus::Written) {
+        view_.ShowMessage(WithNotice(saved.message, saved.notice));
+    } else if (!saved.notice.empty()) {
+        view_.ShowMessage({MessageKind::Warning, saved.notice});
+    }
     return true;
 }
 
@@ -106,12 +118,11 @@ bool FormHandlers::CloseRequested() {
 void FormHandlers::Command4_Click() {
     const Running running(handlersRunning_);
     view_.StopQuietSaveTimer();
-    const ExportOutcome outcome =
-        ExportAdif(location_, log_.GetText(), clock_.local(), LocaleMonthAbbreviations());
+    const ExportOutcome outcome = folder_.Export(log_.GetText(), clock_.local(), LocaleMonthAbbreviations());
     // Emptied before the box: an end of the session while it is open must
     // not save the exported records back as the next log.
     if (outcome.status == ExportStatus::Exported) log_.Clear();
-    view_.ShowMessage(outcome.message);
+    view_.ShowMessage(WithNotice(outcome.message, outcome.notice));
 }
 
 void FormHandlers::LogChanged() {
@@ -130,13 +141,21 @@ void FormHandlers::QuietSaveDue() {
         return;
     }
     // A failure shows no box while the user types: the next edit tries
-    // again, and the next save with a box reports it.
-    if (const SaveOutcome saved = Save(); saved.status == SaveStatus::Failed) {
+    // again, and the next save with a box reports it, with what this one
+    // found (another program's version kept, a moved folder).
+    if (const SaveOutcome saved = Save(Telling::Later); saved.status == SaveStatus::Failed) {
         std::fprintf(stderr, "%s\n", saved.message.text.c_str());
         std::fflush(stderr);
     }
 }
 
-SaveOutcome FormHandlers::SessionEnding() { return Save(); }
+SaveOutcome FormHandlers::SessionEnding() {
+    SaveOutcome saved = Save();
+    if (!saved.notice.empty()) {
+        std::fprintf(stderr, "%s\n", saved.notice.c_str());
+        std::fflush(stderr);
+    }
+    return saved;
+}
 
 }  // namespace vadozoz::ui

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "core/clock.h"
-#include "core/folder_lock.h"
 #include "core/log_buffer.h"
+#include "core/log_folder.h"
 #include "core/log_location.h"
 #include "core/temp_log.h"
 #include "form_view.h"
@@ -35,8 +35,8 @@ public:
     const LogBuffer& Log() const { return log_; }
 
     // The start-up sequence, before the window is first shown. False when
-    // the program must end (another copy has the log folder, or a temporary
-    // log that cannot be read).
+    // the program must end (another copy has the log folder, a folder that
+    // cannot be locked, or a temporary log that cannot be read).
     bool Load();
 
     void Command1_Click();  // "Salva": the contact into the log, saved at once
@@ -54,8 +54,9 @@ public:
     void QuietSaveDue();
 
     // The system ends the program (logout, shutdown, a signal): saves
-    // without a box, as nobody may be there to answer one. The caller ends
-    // the program, with status 1 after a failed save.
+    // without a box, as nobody may be there to answer one; its notices go to
+    // standard error. The caller ends the program, with status 1 after a
+    // failed save.
     SaveOutcome SessionEnding();
 
 private:
@@ -65,14 +66,13 @@ private:
     class Running;
 
     void PresetDateAndTime();
-    SaveOutcome Save();
+    SaveOutcome Save(Telling telling = Telling::Now);
     // Saves on leaving and tells the user; after a failed save, asks whether
     // to leave anyway. False when the window must stay.
     bool SaveForLeaving();
 
     FormView& view_;
-    LogLocation location_;
-    FolderLock folderLock_;  // held for the whole run
+    LogFolder folder_;  // held for the whole run
     FormClock clock_;
     LogBuffer log_;
     int handlersRunning_ = 0;

@@ -78,7 +78,7 @@ TEST(NewName, NeitherACopyNorARenameEverOverwrites) {
         SCOPED_TRACE(what);
         make();
         const auto kind = fs::symlink_status(to).type();
-        EXPECT_EQ(CopyToNewFile(from, to), std::errc::file_exists);
+        EXPECT_EQ(WriteNewFile(to, bytes, from), std::errc::file_exists);
         EXPECT_EQ(RenameToNewName(from, to), std::errc::file_exists);
         EXPECT_EQ(fs::symlink_status(to).type(), kind);
         if (kind == fs::file_type::regular) {
@@ -89,7 +89,7 @@ TEST(NewName, NeitherACopyNorARenameEverOverwrites) {
         fs::remove_all(to);
     }
 
-    ASSERT_FALSE(CopyToNewFile(from, to));
+    ASSERT_FALSE(WriteNewFile(to, bytes, from));
     EXPECT_TRUE(ReadBytes(to) == bytes);
     EXPECT_TRUE(ReadBytes(from) == bytes);
     fs::remove(to);
@@ -99,13 +99,13 @@ TEST(NewName, NeitherACopyNorARenameEverOverwrites) {
 }
 
 #ifndef _WIN32  // a small disk of its own is a mount namespace's tmpfs
-TEST(CopyToNewFile, FullDiskLeavesNothingBehind) {
+TEST(WriteNewFile, FullDiskLeavesNothingBehind) {
     const auto small = vadozoz::testing::OnSmallDisk("128k");
     if (!small) return;
     const fs::path& disk = *small;
     const std::string bytes(80 * 1024, 'x');
     WriteBytes(disk / "log.ziz", bytes);
-    EXPECT_EQ(CopyToNewFile(disk / "log.ziz", disk / "copy.adi"), std::errc::no_space_on_device);
+    EXPECT_EQ(WriteNewFile(disk / "copy.adi", bytes, disk / "log.ziz"), std::errc::no_space_on_device);
     // Neither the name nor a half-written temporary is left.
     EXPECT_EQ(std::distance(fs::directory_iterator(disk), fs::directory_iterator()), 1);
     EXPECT_EQ(ReadBytes(disk / "log.ziz"), bytes);

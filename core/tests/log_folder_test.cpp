@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/file_faults.h"
+#include "export_day.h"
 #include "temp_folder.h"
 
 namespace vadozoz {
@@ -27,6 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ReadBytes;
 using testing::WriteBytes;
+
+const std::string kRecord = "<CALL:2>QX<EOR>\r\n";
 
 // Every entry of a folder with its kind, bytes and times: "nothing created,
 // changed or deleted" compares two of these.
@@ -117,17 +120,22 @@ private:
     char status_ = '?';
 };
 #else
-// Another process that opens the log folder as a run of the program does and
-// keeps it until it is killed.
+// Another process that opens the log folder as a run of the program does,
+// saves `text` there when it is given and the folder is its own, and keeps
+// the folder until it is killed.
 class OtherRun {
 public:
-    explicit OtherRun(const LogLocation& location) {
+    explicit OtherRun(const LogLocation& location, const std::string& text = {}) {
         int ready[2];
         if (::pipe(ready) != 0) throw std::runtime_error("pipe");
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(ready[0]);
-            const FolderOutcome folder = OpenLogFolder(location);
+            FolderOutcome folder = OpenLogFolder(location);
+            if (folder.status == FolderStatus::Ours && !text.empty() &&
+                folder.folder.Save(text).status != SaveStatus::Written) {
+                ::_exit(3);
+            }
             const char status = static_cast<char>('0' + static_cast<int>(folder.status));
             if (::write(ready[1], &status, 1) != 1) ::_exit(2);
             for (;;) ::pause();
@@ -194,11 +202,13 @@ TEST(LogFolder, AMissingFolderIsMadeDurablyThenHeld) {
     EXPECT_EQ(folder.status, FolderStatus::Ours);
     EXPECT_FALSE(folder.message);
     EXPECT_TRUE(fs::is_directory(location.folder));
-#ifndef _WIN32  // Windows has no flush of a folder: its file system journals names
+#ifdef _WIN32  // Windows has no flush of a folder: its file system journals names
+    EXPECT_EQ(Snapshot(location.folder).size(), 1u);  // the lock file alone
+#else
     // The new folder's name is flushed in its parent.
     EXPECT_EQ(fileio::StepsTaken(), (std::vector{fileio::Step::OpenFolder, fileio::Step::Fsync}));
+    EXPECT_TRUE(Snapshot(location.folder).empty());  // the folder itself is locked: no file is made
 #endif
-    EXPECT_EQ(Snapshot(location.folder).size(), 1u);  // the lock file alone
 }
 
 TEST(LogFolder, ClearsOnlyTheProgramsOwnLeftovers) {
@@ -209,7 +219,8 @@ TEST(LogFolder, ClearsOnlyTheProgramsOwnLeftovers) {
         {".log.ziz.123.0", false},    {".log.ziz.7.1001", false},  {".log.ziz.backup", true},
         {".log.ziz.123.0.old", true}, {".log.ziz.123", true},      {".log.ziz.", true},
         {".log.ziz.x.0", true},       {"log.ziz.123.0", true},     {".log_05Dec2014.adi.1.0", true},
-        {"log.ziz", true},            {".vadozoz.lock", true},
+        {"log.ziz", true},            {".vadozoz.lock", true},     {"..vadozoz-export.9.0", false},
+        {".vadozoz-export", false},   {"log.ziz.altra-versione-1", true},
     };
     for (const auto& [name, kept] : files) WriteBytes(location.folder / name, name);
     fs::create_directory(location.folder / ".log.ziz.5.0");           // a folder of that name
@@ -230,46 +241,158 @@ TEST(LogFolder, ClearsOnlyTheProgramsOwnLeftovers) {
 #endif
 }
 
-TEST(LogFolder, ABrokenFolderIsNoSecondRun) {
-    testing::Watchdog watchdog("a lock file that is no file", 20);
+TEST(LogFolder, AFileInTheFoldersPlaceFailsEachSaveUntilTheFolderCanBeHeld) {
+    testing::TempFolder root;
+    const auto location = LogLocation::At(root.path() / "adif");
+    WriteBytes(location.folder, "not a folder");
+    FolderOutcome opened = OpenLogFolder(location);
+    EXPECT_EQ(opened.status, FolderStatus::NotHeld);  // the window opens
+    ASSERT_TRUE(opened.message);
+    EXPECT_TRUE(opened.message->text.starts_with("Impossibile creare la cartella " + location.shownFolder + ": "))
+        << opened.message->text;
+    const std::string cannotSave = "Impossibile salvare il log temporaneo " + location.TempLog().string() + ": ";
+    SaveOutcome saved = opened.folder.Save(kRecord);
+    EXPECT_EQ(saved.status, SaveStatus::Failed);
+    EXPECT_EQ(saved.message.text, cannotSave + fileio::Reason(std::make_error_code(std::errc::not_a_directory)));
+    EXPECT_EQ(ReadBytes(location.folder), "not a folder");
+
+    // Mended while the window is open, and taken meanwhile by another run:
+    // the save never writes without the lock.
+    fs::remove(location.folder);
+    {
+        OtherRun other(location, "<CALL:2>BB<EOR>\r\n");
+        ASSERT_TRUE(other.holds());
+        saved = opened.folder.Save(kRecord);
+        EXPECT_EQ(saved.status, SaveStatus::Failed);
+        EXPECT_EQ(saved.message.text, cannotSave + "è già aperto in un'altra finestra di Vadozoz");
+        EXPECT_EQ(ReadBytes(location.TempLog()), "<CALL:2>BB<EOR>\r\n\r\n");
+    }
+    // Free: the save takes the folder first, and holds it from then on.
+    saved = opened.folder.Save(kRecord);
+    EXPECT_EQ(saved.status, SaveStatus::Written) << saved.message.text;
+    EXPECT_TRUE(opened.folder.held());
+    EXPECT_EQ(ReadBytes(location.TempLog()), kRecord + "\r\n");
+    OtherRun next(location);
+    EXPECT_FALSE(next.holds());
+}
+
+#ifdef _WIN32
+TEST(LogFolder, NeitherTheHeldFolderNorItsLockFileCanBeMovedOrDeleted) {
+    testing::TempFolder root;
+    const auto location = LogLocation::At(root.path() / "adif");
+    const fs::path moved = root.path() / "adif.old";
+    {
+        FolderOutcome held = OpenLogFolder(location);
+        ASSERT_EQ(held.status, FolderStatus::Ours);
+        EXPECT_FALSE(::DeleteFileW((location.folder / LockFileName).c_str()));
+        EXPECT_FALSE(::MoveFileW(location.folder.c_str(), moved.c_str()));
+        EXPECT_TRUE(fs::is_regular_file(location.folder / LockFileName));
+        EXPECT_FALSE(fs::exists(moved));
+        // Its files are still made and removed as every save does.
+        ASSERT_EQ(held.folder.Save(kRecord).status, SaveStatus::Written);
+        EXPECT_EQ(held.folder.Export("", testing::kDay, testing::kMonths).status, ExportStatus::Exported);
+    }
+    EXPECT_TRUE(::MoveFileW(location.folder.c_str(), moved.c_str()));
+}
+
+TEST(LogFolder, ALockFileThatCannotBeOpenedEndsTheRun) {
+    testing::TempFolder root;
+    const auto location = LogLocation::At(root.path() / "adif");
+    fs::create_directories(location.folder / LockFileName);  // a folder at its name
+    const FolderOutcome folder = OpenLogFolder(location);
+    EXPECT_EQ(folder.status, FolderStatus::NotLocked);
+    ASSERT_TRUE(folder.message);
+    EXPECT_TRUE(folder.message->text.starts_with("Impossibile riservare la cartella " + location.shownFolder +
+                                                 " a questa finestra di Vadozoz: "))
+        << folder.message->text;
+}
+#else
+TEST(LogFolder, NothingAtTheOldLockFilesNameLetsASecondRunIn) {
+    testing::Watchdog watchdog("something odd at the old lock file's name", 30);
     struct Case {
         const char* what;
-        std::function<void(const fs::path&)> make;
-        bool startMessage;
+        std::function<void(const fs::path&)> plant;
     };
     const std::vector<Case> cases = {
-        {"a file in the folder's place", [](const fs::path& f) { WriteBytes(f, "x"); }, true},
-        {"a folder at the lock file's name",
-         [](const fs::path& f) { fs::create_directories(f / LockFileName); }, false},
-#ifndef _WIN32  // POSIX file kinds
-        {"a FIFO at the lock file's name",
-         [](const fs::path& f) {
-             fs::create_directory(f);
-             ::mkfifo((f / LockFileName).c_str(), 0644);
-         },
-         false},
-        {"a link at the lock file's name",
-         [](const fs::path& f) {
-             fs::create_directory(f);
-             fs::create_symlink("log.ziz", f / LockFileName);
-         },
-         false},
-#endif
+        {"nothing", [](const fs::path&) {}},
+        {"a lock file of an earlier version", [](const fs::path& at) { WriteBytes(at, ""); }},
+        {"a folder", [](const fs::path& at) { fs::create_directory(at); }},
+        {"a FIFO", [](const fs::path& at) { ::mkfifo(at.c_str(), 0644); }},
+        {"a link", [](const fs::path& at) { fs::create_symlink("log.ziz", at); }},
+        {"a link to nothing", [](const fs::path& at) { fs::create_symlink("gone", at); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testing::TempFolder root;
         const auto location = LogLocation::At(root.path() / "adif");
-        c.make(location.folder);
-        const FolderOutcome folder = OpenLogFolder(location);
-        EXPECT_EQ(folder.status, FolderStatus::NotHeld);
-        EXPECT_EQ(folder.lock.status(), LockStatus::Unavailable);
-        EXPECT_EQ(folder.message.has_value(), c.startMessage);
-        if (folder.message) {
-            EXPECT_TRUE(folder.message->text.starts_with("Impossibile creare la cartella "));
-        }
+        fs::create_directory(location.folder);
+        c.plant(location.folder / LockFileName);
+        const auto kind = fs::symlink_status(location.folder / LockFileName).type();
+
+        OtherRun first(location, "<CALL:6>AA1AAA<EOR>\r\n");
+        ASSERT_TRUE(first.holds());
+        EXPECT_EQ(fs::symlink_status(location.folder / LockFileName).type(), kind);  // plays no part
+        // Believing it stale, the user deletes whatever is at that name.
+        fs::remove(location.folder / LockFileName);
+
+        const FolderOutcome second = OpenLogFolder(location);
+        EXPECT_EQ(second.status, FolderStatus::OpenElsewhere);
+        EXPECT_EQ(ReadBytes(location.TempLog()), "<CALL:6>AA1AAA<EOR>\r\n\r\n");
     }
 }
+
+TEST(LogFolder, AMovedFolderKeepsItsRunsLogAndANewOneItsOwn) {
+    testing::TempFolder root;
+    const auto location = LogLocation::At(root.path() / "adif");
+    const fs::path moved = root.path() / "adif.old";
+    FolderOutcome first = OpenLogFolder(location);
+    ASSERT_EQ(first.status, FolderStatus::Ours);
+    const std::string a1 = "<CALL:6>AA1AAA<EOR>\r\n";
+    const std::string a2 = a1 + "<CALL:6>AA2AAA<EOR>\r\n";
+    ASSERT_EQ(first.folder.Save(a1).status, SaveStatus::Written);
+
+    fs::rename(location.folder, moved);
+    // A second run finds no folder at the old name, makes one and saves there.
+    OtherRun second(location, "<CALL:6>BB2BBB<EOR>\r\n");
+    ASSERT_TRUE(second.holds());
+
+    const SaveOutcome saved = first.folder.Save(a2);
+    ASSERT_EQ(saved.status, SaveStatus::Written) << saved.message.text;
+    EXPECT_EQ(saved.notice, "La cartella " + location.shownFolder + " è stata spostata in " + moved.string() +
+                                ": Vadozoz continua a salvare il log lì, in " + (moved / "log.ziz").string());
+    EXPECT_EQ(saved.message.text, "Il log temporaneo è stato aggiornato in " + (moved / "log.ziz").string());
+    EXPECT_EQ(ReadBytes(moved / "log.ziz"), a2 + "\r\n");
+    EXPECT_EQ(ReadBytes(location.TempLog()), "<CALL:6>BB2BBB<EOR>\r\n\r\n");  // the second run's, untouched
+    EXPECT_EQ(first.folder.location().folder, moved);
+
+    // Said once; the export too goes where the log is.
+    EXPECT_EQ(first.folder.Save(a2).notice, "");
+    const ExportOutcome exported = first.folder.Export(a2, testing::kDay, testing::kMonths);
+    ASSERT_EQ(exported.status, ExportStatus::Exported) << exported.message.text;
+    EXPECT_EQ(exported.file, moved / "log_05Dec2014.adi");
+    EXPECT_EQ(ReadBytes(exported.file), a2 + "\r\n");
+    EXPECT_FALSE(fs::exists(location.folder / "log_05Dec2014.adi"));
+}
+
+TEST(LogFolder, ADeletedFolderFailsEachSaveSayingSoAndIsNotMadeAgain) {
+    testing::TempFolder root;
+    const auto location = LogLocation::At(root.path() / "adif");
+    FolderOutcome held = OpenLogFolder(location);
+    ASSERT_EQ(held.status, FolderStatus::Ours);
+    ASSERT_EQ(held.folder.Save(kRecord).status, SaveStatus::Written);
+    fs::remove_all(location.folder);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const SaveOutcome saved = held.folder.Save(kRecord + kRecord);
+        EXPECT_EQ(saved.status, SaveStatus::Failed);
+        EXPECT_EQ(saved.message.text, "Impossibile salvare il log temporaneo " + location.TempLog().string() +
+                                          ": la cartella " + location.shownFolder +
+                                          " è stata eliminata mentre Vadozoz era aperto, e il log non ha più dove "
+                                          "essere salvato. Copiare il log dalla finestra prima di chiudere");
+        EXPECT_EQ(held.folder.Export(kRecord, testing::kDay, testing::kMonths).status, ExportStatus::SaveFailed);
+        EXPECT_FALSE(fs::exists(location.folder));
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace vadozoz

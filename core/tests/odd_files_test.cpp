@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <functional>
 
@@ -226,49 +227,89 @@ std::string Told(ExportStatus status) {
     return "?";
 }
 
-TEST_F(OddFiles, AFolderTheUserCannotReadStillSavesAndExportsOnce) {
+TEST_F(OddFiles, AFolderTheUserCannotReadEndsTheRunAtStartAndOnceHeldExportsOnce) {
     ::chmod(root.path().c_str(), 0755);
-    ::chmod(location.folder.c_str(), 0333);  // write and enter, but not list
+    ::chown(location.folder.c_str(), 65534, 65534);
+    ::chmod(location.folder.c_str(), 0333);  // write and enter, but not list: no descriptor to lock
     const std::string result = AsUnprivilegedUser([&] {
-        std::string told;
-        const FolderOutcome folder = OpenLogFolder(location);
-        told += folder.status == FolderStatus::Ours ? "held" : "not held";
-        told += SaveTempLog(location, kLog).status == SaveStatus::Written ? ", saved" : ", not saved";
+        FolderOutcome refused = OpenLogFolder(location);
+        std::string told = refused.status == FolderStatus::NotLocked ? "not locked" : "opened";
+        told += ", " + (refused.message ? refused.message->text : "no message");
+        // A folder made unreadable while the program runs is held already.
+        ::chmod(location.folder.c_str(), 0755);
+        FolderOutcome held = OpenLogFolder(location);
+        ::chmod(location.folder.c_str(), 0333);
+        told += held.status == FolderStatus::Ours ? ", held" : ", not held";
+        told += held.folder.Save(kLog).status == SaveStatus::Written ? ", saved" : ", not saved";
         // Three clicks on "Genera Log", the window emptied after an export.
         std::string text = kLog;
         for (int click = 0; click < 3; ++click) {
-            const auto outcome = ExportAdif(location, text, kDay, kMonths);
+            const auto outcome = held.folder.Export(text, kDay, kMonths);
             told += ", " + Told(outcome.status);
             if (outcome.status == ExportStatus::Exported) text.clear();
         }
         return told;
     });
     if (result.starts_with("SKIP")) GTEST_SKIP() << result;
-    EXPECT_EQ(result, "held, saved, exported, nothing to export, nothing to export");
+    EXPECT_EQ(result, "not locked, Impossibile riservare la cartella " + location.shownFolder +
+                          " a questa finestra di Vadozoz: " + std::strerror(EACCES) +
+                          "\r\nSenza quel blocco un'altra finestra potrebbe sovrascrivere il log, perciò Vadozoz si "
+                          "chiude., held, saved, exported, nothing to export, nothing to export");
     EXPECT_EQ(ReadBytes(In("log_05Dec2014.adi")), kLog + "\r\n");
     EXPECT_FALSE(fs::exists(In("log_05Dec2014_2.adi")));
     EXPECT_FALSE(fs::exists(location.TempLog()));
 }
 
-TEST_F(OddFiles, AFolderTheUserCannotWriteIsNoSecondRunAndSavesSayWhy) {
+TEST_F(OddFiles, AFolderTheUserCannotWriteIsHeldAndSavesSayWhy) {
     ::chmod(root.path().c_str(), 0755);
     WriteBytes(location.TempLog(), kLog + "\r\n");
     ::chmod(location.TempLog().c_str(), 0644);
     ::chmod(location.folder.c_str(), 0555);
     const std::string result = AsUnprivilegedUser([&] {
-        const FolderOutcome folder = OpenLogFolder(location);
-        std::string told = folder.status == FolderStatus::NotHeld && !folder.message ? "opened" : "turned away";
-        told += ", " + LoadTempLog(location).text;
-        told += ", " + SaveTempLog(location, kLog + kLog).message.text;
+        FolderOutcome folder = OpenLogFolder(location);
+        std::string told = folder.status == FolderStatus::Ours && !folder.message ? "held" : "not held";
+        told += ", " + folder.folder.Load().text;
+        told += ", " + folder.folder.Save(kLog + kLog).message.text;
         // The log as saved already: the export itself is refused.
-        told += ", " + ExportAdif(location, kLog, kDay, kMonths).message.text;
+        told += ", " + folder.folder.Export(kLog, kDay, kMonths).message.text;
         return told;
     });
     if (result.starts_with("SKIP")) GTEST_SKIP() << result;
-    EXPECT_EQ(result, "opened, " + kLog + ", Impossibile salvare il log temporaneo " + location.TempLog().string() +
+    EXPECT_EQ(result, "held, " + kLog + ", Impossibile salvare il log temporaneo " + location.TempLog().string() +
                           ": " + std::strerror(EACCES) + ", Impossibile generare il log ADIF " +
                           In("log_05Dec2014.adi").string() + ": " + std::strerror(EACCES));
     EXPECT_EQ(std::distance(fs::directory_iterator(location.folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(OddFiles, ALockFileOfAnotherUserLetsNoSecondRunIn) {
+    // Earlier versions locked a file in the folder; one the user may not
+    // read was taken for no lock at all, and both runs wrote one log.
+    ::chmod(root.path().c_str(), 0755);
+    ::chown(location.folder.c_str(), 65534, 65534);
+    WriteBytes(In(std::string(LockFileName)), "");
+    ::chmod(In(std::string(LockFileName)).c_str(), 0600);
+    const std::string result = AsUnprivilegedUser([&] {
+        int ready[2];
+        if (::pipe(ready) != 0) return std::string("pipe");
+        const pid_t first = ::fork();
+        if (first == 0) {
+            FolderOutcome held = OpenLogFolder(location);
+            const char told = held.status == FolderStatus::Ours && held.folder.Save(kLog).status == SaveStatus::Written
+                                  ? 'y'
+                                  : 'n';
+            if (::write(ready[1], &told, 1) != 1) ::_exit(2);
+            for (;;) ::pause();
+        }
+        char told = '?';
+        if (::read(ready[0], &told, 1) != 1) told = '?';
+        const FolderOutcome second = OpenLogFolder(location);
+        ::kill(first, SIGKILL);
+        ::waitpid(first, nullptr, 0);
+        return std::string(1, told) + (second.status == FolderStatus::OpenElsewhere ? ", turned away" : ", opened");
+    });
+    if (result.starts_with("SKIP")) GTEST_SKIP() << result;
+    EXPECT_EQ(result, "y, turned away");
+    EXPECT_EQ(ReadBytes(location.TempLog()), kLog + "\r\n");
 }
 
 }  // namespace

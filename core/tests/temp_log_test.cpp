@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/log_folder.h"
 #include "core/temp_log.h"
 
 #include <gtest/gtest.h>
@@ -216,7 +217,7 @@ TEST(TempLogFaults, FileWhereTheFolderShouldBe) {
     const auto location = LogLocation::At(root.path() / "adif");
     WriteBytes(location.folder, "not a folder");
 
-    const auto message = EnsureLogFolder(location);
+    const auto message = OpenLogFolder(location).message;
     ASSERT_TRUE(message);
     EXPECT_EQ(message->kind, MessageKind::Warning);
     EXPECT_EQ(message->text, "Impossibile creare la cartella " + location.folder.string() +
@@ -233,7 +234,7 @@ TEST(TempLogFaults, FileWhereTheFolderShouldBe) {
 TEST(TempLogFaults, FolderThatCannotBeCreated) {
     testing::TempFolder root;
     const auto location = LogLocation::At(root.path() / "missing" / "adif");
-    const auto message = EnsureLogFolder(location);
+    const auto message = OpenLogFolder(location).message;
     ASSERT_TRUE(message);
     EXPECT_EQ(message->text, "Impossibile creare la cartella " + location.folder.string() +
                                  ": " + fileio::Reason(kReasons.noParentFolder));

@@ -19,9 +19,7 @@
 #include <random>
 #include <string>
 
-#include "core/adif_export.h"
 #include "core/log_folder.h"
-#include "core/temp_log.h"
 #include "fault_records.h"
 
 namespace {
@@ -53,17 +51,17 @@ int main(int argc, char** argv) {
     const long records = argc > 5 ? std::atol(argv[5]) : -1;
     const bool exportFirst = argc > 6 && std::string(argv[6]) == "export-first";
 
-    const auto folder = vadozoz::OpenLogFolder(location);
-    if (folder.status != vadozoz::FolderStatus::Ours) Fail(folder.message ? folder.message->text : "folder not held");
-    auto loaded = vadozoz::LoadTempLog(location);
+    auto opened = vadozoz::OpenLogFolder(location);
+    if (opened.status != vadozoz::FolderStatus::Ours) Fail(opened.message ? opened.message->text : "folder not held");
+    vadozoz::LogFolder& folder = opened.folder;
+    auto loaded = folder.Load();
     if (loaded.status == vadozoz::LoadStatus::Failed) Fail(loaded.message.text);
     std::string text = std::move(loaded.text);
     if (::write(STDOUT_FILENO, "R", 1) != 1) Fail("cannot report the start");
 
     const auto exportLog = [&] {
         Journal("E");
-        const auto exported = vadozoz::ExportAdif(location, text, vadozoz::LocalNow(),
-                                                  vadozoz::LocaleMonthAbbreviations());
+        const auto exported = folder.Export(text, vadozoz::LocalNow(), vadozoz::LocaleMonthAbbreviations());
         if (exported.status != vadozoz::ExportStatus::Exported) Fail(exported.message.text);
         Journal("X " + exported.file.filename().string());
         text.clear();
@@ -75,7 +73,7 @@ int main(int argc, char** argv) {
     for (long id = first; records < 0 || id < first + records; ++id) {
         Journal("A " + std::to_string(id));
         text += vadozoz::faults::RecordLine(id);
-        const auto saved = vadozoz::SaveTempLog(location, text);
+        const auto saved = folder.Save(text);
         if (saved.status != vadozoz::SaveStatus::Written) Fail(saved.message.text);
         Journal("S " + std::to_string(id));
 

@@ -253,11 +253,12 @@ private slots:
         fs::create_directory(location_.folder);
         WriteBytes(tempLog(), faults::RecordLine(1) + "\r\n");
         // The first copy: another process holding the folder's lock, as a
-        // running Vadozoz does, through the system's own flock tool.
+        // running Vadozoz does (flock on the folder itself), through the
+        // system's own flock tool.
         QProcess first;
         // --no-fork: the process that holds the lock is the one killed below.
         first.start(QStringLiteral("flock"), {QStringLiteral("--no-fork"), QStringLiteral("--nonblock"),
-                                              Q((location_.folder / LockFileName).string()),
+                                              Q(location_.folder.string()),
                                               QStringLiteral("sh"), QStringLiteral("-c"),
                                               QStringLiteral("echo held; exec sleep 60")});
         if (!first.waitForStarted()) QSKIP("the flock tool (util-linux) cannot be started");

@@ -470,9 +470,9 @@ private slots:
         QCOMPARE(watcher.seen.size(), std::size_t{1});
         QCOMPARE(watcher.seen[0].text, QStringLiteral("Nessun log temporaneo da elaborate"));
         QCOMPARE(watcher.seen[0].icon, QMessageBox::Information);
-        // Nothing but the lock file the running window holds.
-        QCOMPARE(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1);
-        QVERIFY(fs::exists(folder() / LockFileName));
+        // Nothing at all: the running window locks the folder itself (on
+        // Windows, a lock file).
+        QCOMPARE(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 0);
     }
 
     void generaLogExportsAndEmptiesTheLog() {
@@ -560,7 +560,7 @@ private slots:
         QTest::qWait(1500);
         QVERIFY(!fs::exists(tempLog()));
         QCOMPARE(ReadBytes(folder() / "log_05Dec2014.adi"), std::string("<EOR>\r\n"));
-        QCOMPARE(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 2);  // and the lock
+        QCOMPARE(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1);  // the export alone
     }
 
     // A quiet save due while a handler's box is open waits for the box.

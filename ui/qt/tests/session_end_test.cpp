@@ -12,7 +12,7 @@ using namespace vadozoz::ui;
 
 namespace {
 
-SaveOutcome Outcome(SaveStatus status) { return {status, {MessageKind::Warning, "Impossibile salvare: disco pieno"}}; }
+SaveOutcome Outcome(SaveStatus status) { return {status, {MessageKind::Warning, "Impossibile salvare: disco pieno"}, {}}; }
 
 // Runs the program's event loop with a message box's loop open inside it,
 // raises `raised` there, and gives the status the program would end with
