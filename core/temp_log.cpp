@@ -30,7 +30,7 @@ std::error_code KeepOtherVersion(const Where& tempLog, const StoredLog& stored, 
                                  std::optional<Where>& aside, bool& linked) {
     const Where file = fileio::FollowLinks(tempLog);
     const auto now = fileio::VersionOf(file);
-    if (!now) return {};  // deleted, or no file at all: nothing to keep
+    if (!now || now->size == 0) return {};  // deleted, emptied, or no file at all: nothing to keep
     if (stored.exists && *now == stored.version && !now->coarseTime) return {};
     // The identity, size or time changed (or a time too coarse to tell): the
     // bytes decide, so that a copy of the same bytes is no other version.

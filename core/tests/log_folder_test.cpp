@@ -341,6 +341,32 @@ TEST(LogFolder, NothingAtTheOldLockFilesNameLetsASecondRunIn) {
     }
 }
 
+TEST(LogFolder, LeftoversBesideALinkedLogsFileGoOnceTheirMakerHasEnded) {
+    testing::TempFolder root;
+    const auto location = LogLocation::At(root.path() / "adif");
+    const fs::path elsewhere = root.path() / "elsewhere";
+    fs::create_directories(location.folder);
+    fs::create_directories(elsewhere);
+    WriteBytes(elsewhere / "real.log", kRecord + "\r\n");
+    fs::create_symlink(elsewhere / "real.log", location.TempLog());
+    // A process that has ended, and one that runs: this one.
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string gone = ".real.log." + std::to_string(ended) + ".0";
+    const std::string running = ".real.log." + std::to_string(::getpid()) + ".0";
+    for (const std::string& name : {gone, running, std::string(".real.log.backup"), std::string(".log.ziz.1.0")}) {
+        WriteBytes(elsewhere / name, name);
+    }
+
+    ASSERT_EQ(OpenLogFolder(location).status, FolderStatus::Ours);
+    EXPECT_FALSE(fs::exists(elsewhere / gone));
+    EXPECT_TRUE(fs::exists(elsewhere / running));  // that folder is not held: it may be midway
+    EXPECT_TRUE(fs::exists(elsewhere / ".real.log.backup"));
+    EXPECT_TRUE(fs::exists(elsewhere / ".log.ziz.1.0"));  // no leftover of this link's saves
+    EXPECT_EQ(ReadBytes(elsewhere / "real.log"), kRecord + "\r\n");
+}
+
 TEST(LogFolder, AMovedFolderKeepsItsRunsLogAndANewOneItsOwn) {
     testing::TempFolder root;
     const auto location = LogLocation::At(root.path() / "adif");

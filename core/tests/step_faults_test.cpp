@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <iostream>
 #include <map>
 
 #include "core/adif_export.h"
 #include "core/file_faults.h"
+#include "core/log_folder.h"
 #include "core/temp_log.h"
 #include "export_day.h"
 #include "temp_folder.h"
@@ -234,6 +239,61 @@ const Scenario kScenarios[] = {
 
 INSTANTIATE_TEST_SUITE_P(SavesAndExports, EachStepFails, ::testing::ValuesIn(kScenarios),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
+
+#ifndef _WIN32  // a crash is a child process ended at a step
+// The program ended at once, as by a kill or a power cut, before each step of
+// a save or an export in turn, and then started again: the records are in
+// log.ziz or in one export, never in both, and nothing of the program's is
+// left, in the folder or beside the file a linked log.ziz points to.
+class CrashAtEachStep : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(CrashAtEachStep, TheNextStartLeavesTheRecordsInOneFile) {
+    const Scenario& s = GetParam();
+    const std::string saved = s.text + "\r\n";
+    const std::string before = s.stored ? kOld + "\r\n" : "";
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE("ended before step " + std::to_string(step));
+        Folder f(s);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FolderOutcome run = OpenLogFolder(f.location);
+            if (run.status != FolderStatus::Ours) std::_Exit(2);
+            fileio::DieAtStep(step);
+            if (s.exporting) {
+                run.folder.Export(s.text, kDay, kMonths);
+            } else {
+                run.folder.Save(s.text);
+            }
+            std::_Exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 2);
+        const bool crashed = WEXITSTATUS(status) == fileio::kDiedAtStep;
+
+        ASSERT_EQ(OpenLogFolder(f.location).status, FolderStatus::Ours);  // the next start
+        const auto exports = f.Exports();
+        const bool logThere = fs::exists(fs::symlink_status(f.location.TempLog()));
+        if (exports.empty()) {
+            ASSERT_TRUE(logThere || !s.stored);
+            const std::string now = logThere ? ReadBytes(f.location.TempLog()) : "";
+            EXPECT_TRUE(now == before || now == saved) << now;
+            if (logThere) f.ExpectLogStillThere();
+        } else {
+            ASSERT_EQ(exports.size(), 1u);
+            EXPECT_EQ(ReadBytes(exports[0]), saved);
+            EXPECT_FALSE(logThere) << "the records are in log.ziz and in " << exports[0];
+        }
+        f.ExpectNoTemporaries();
+        if (!crashed) break;  // it ran to its end: a crash came before every step
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SavesAndExports, CrashAtEachStep, ::testing::ValuesIn(kScenarios),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+#endif
 
 #ifndef _WIN32  // a linked log.ziz: no symbolic links in the Windows build
 TEST(ExportFaults, ACopyThatCannotBeTakenBackIsNamed) {

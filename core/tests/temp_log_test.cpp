@@ -16,6 +16,7 @@
 #include <random>
 
 #include "core/file_io.h"
+#include "core/text_encoding.h"
 #include "temp_folder.h"
 #ifndef _WIN32
 #include "on_small_disk.h"
@@ -164,6 +165,86 @@ TEST_F(TempLogTest, AByteOrderMarkIsKeptThroughLoadAndSave) {
     fs::remove(location.TempLog());
     ASSERT_EQ(SaveTempLog(location, loaded.text).status, SaveStatus::Written);
     EXPECT_EQ(ReadBytes(location.TempLog()), file);
+}
+
+// UTF-16 as Windows' Notepad writes it when "Unicode" is chosen: its byte-order
+// mark, then two bytes to a character, four past U+FFFF.
+std::string Utf16(const std::u16string& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+TEST_F(TempLogTest, Utf16IsReadAsSuchAndSavedInTheProgramsEncoding) {
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        WriteBytes(location.TempLog(), Utf16(u"<CALL:4>IK2A<EOR>\r\nnota: Città \U0001F600\r\n\r\n", bigEndian));
+        const LoadOutcome loaded = LoadTempLog(location);
+        ASSERT_EQ(loaded.status, LoadStatus::Loaded) << loaded.message.text;
+        EXPECT_EQ(loaded.text, "<CALL:4>IK2A<EOR>\r\nnota: Citt\xC3\xA0 \xF0\x9F\x98\x80\r\n");
+
+        const std::string kept = "<CALL:4>IK2A<EOR>\r\nnota: Citt\xC3\xA0\r\n";  // any code page holds these
+        WriteBytes(location.TempLog(), Utf16(u"<CALL:4>IK2A<EOR>\r\nnota: Città\r\n\r\n", bigEndian));
+        ASSERT_EQ(LoadTempLog(location).text, kept);
+        ASSERT_EQ(SaveTempLog(location, kept).status, SaveStatus::Written);
+        EXPECT_EQ(ReadBytes(location.TempLog()), *EncodeForSystem(kept + "\r\n"));
+        EXPECT_EQ(LoadTempLog(location).text, kept);
+    }
+}
+
+TEST_F(TempLogTest, WhatIsPlainlyNoTextIsRefusedAndKept) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string why;  // empty: a log, loaded
+    };
+    const std::string record = "<CALL:4>IK2A<EOR>\r\n";
+    const std::string nul(1, '\0');
+    const std::vector<Case> cases = {
+        {"a PNG", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "è un'immagine PNG"},
+        {"a JPEG", "\xff\xd8\xff\xe0\x00\x10JFIF", "è un'immagine JPEG"},
+        {"a word processor's document", std::string("PK\x03\x04\x14\0\x06\0", 8),
+         "è un archivio ZIP o un documento d'ufficio"},
+        {"a PDF", "%PDF-1.7\n%\xe2\xe3\xcf\xd3\n", "è un documento PDF"},
+        {"zeros, as a crash can leave", std::string(4096, '\0'), "contiene più di 7 byte nulli di fila"},
+        {"eight NULs in a log", record + std::string(8, '\0') + record, "contiene più di 7 byte nulli di fila"},
+        {"UTF-32", std::string("\xff\xfe\0\0<\0\0\0", 8), "è testo UTF-32, che Vadozoz non legge"},
+        {"UTF-16 cut in half a character", Utf16(u"<EOR>", false) + "<", "inizia come testo UTF-16 ma non lo è"},
+        {"UTF-16 with half a surrogate pair", Utf16(u"<EOR>\xD83D\r\n", false), "inizia come testo UTF-16 ma non lo è"},
+        {"one NUL in a log", record + nul + record, ""},
+        {"seven NULs in a log", record + std::string(7, '\0') + record, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(location.TempLog(), c.bytes);
+        const LoadOutcome loaded = LoadTempLog(location);
+        if (c.why.empty()) {
+            EXPECT_EQ(loaded.status, LoadStatus::Loaded) << loaded.message.text;
+        } else {
+            EXPECT_EQ(loaded.status, LoadStatus::Failed);
+            EXPECT_EQ(loaded.message.text, "Impossibile leggere il log temporaneo " + location.TempLog().string() +
+                                               ": non è un log di testo: " + c.why);
+        }
+        EXPECT_TRUE(ReadBytes(location.TempLog()) == c.bytes);
+    }
+}
+
+TEST_F(TempLogTest, ATextTheNextStartWouldRefuseIsNeverSaved) {
+    WriteBytes(location.TempLog(), "kept\r\n");
+    for (const std::string& text : {std::string("%PDF-1.7 is no log\r\n"), "<EOR>" + std::string(8, '\0') + "\r\n"}) {
+        const SaveOutcome saved = SaveTempLog(location, text);
+        EXPECT_EQ(saved.status, SaveStatus::Failed);
+        EXPECT_TRUE(saved.message.text.starts_with("Impossibile salvare il log temporaneo " +
+                                                   location.TempLog().string() +
+                                                   ": il testo non si potrebbe rileggere come log: "))
+            << saved.message.text;
+    }
+    EXPECT_EQ(ReadBytes(location.TempLog()), "kept\r\n");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"log.ziz"});
 }
 
 TEST_F(TempLogTest, NoFileLoadsNothing) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A log.ziz of 100 MB, about a million records: read whole, counted right,
-// and written back without a byte changed.
+// and written back without a byte changed. Past the limit (a sparse file of
+// 100 GB, as "truncate -s 100G" makes): refused with a message, never read
+// in, never a crash.
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,24 @@ TEST_F(HugeLog, HundredMegabytesLoadCountAndSaveBackByteForByte) {
     EXPECT_EQ(CountRecords(loaded.text), static_cast<std::size_t>(records + 1));
     EXPECT_EQ(std::distance(fs::directory_iterator(location_.folder), fs::directory_iterator()), 1)
         << "a temporary file was left";
+}
+
+TEST_F(HugeLog, PastTheLimitIsRefusedNotReadIn) {
+    for (const std::uint64_t size : {std::uint64_t{kMaxLogBytes} + 1, std::uint64_t{100} << 30}) {
+        SCOPED_TRACE(size);
+        WriteBytes(location_.TempLog(), "<EOR>\r\n");
+        std::error_code error;
+        fs::resize_file(location_.TempLog(), size, error);
+        if (error) GTEST_SKIP() << "no sparse file of " << size << " bytes here: " << error.message();
+
+        const LoadOutcome loaded = LoadTempLog(location_);
+        EXPECT_EQ(loaded.status, LoadStatus::Failed);
+        EXPECT_EQ(loaded.message.text, "Impossibile leggere il log temporaneo " + location_.TempLog().string() +
+                                           ": il file è di " + std::to_string((size + (1 << 20) - 1) >> 20) +
+                                           " MB, più dei 256 MB che Vadozoz può aprire");
+        EXPECT_EQ(fs::file_size(location_.TempLog()), size);
+        EXPECT_EQ(std::distance(fs::directory_iterator(location_.folder), fs::directory_iterator()), 1);
+    }
 }
 
 }  // namespace
