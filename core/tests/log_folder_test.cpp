@@ -58,25 +58,33 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
 
 #ifdef _WIN32
 // This test program started again as the other run: it opens the folder
-// named here, writes its status to standard output and waits to be killed.
+// named here, saves the text named next where there is one, writes its
+// status to standard output and waits to be killed.
 constexpr const char* kHoldFolder = "VADOZOZ_TEST_HOLD_LOG_FOLDER";
+constexpr const char* kSaveText = "VADOZOZ_TEST_SAVE_TEXT";
 
 // Before GoogleTest's main, so that the other run runs no tests.
 const bool kIsOtherRun = [] {
     const char* folder = std::getenv(kHoldFolder);
     if (!folder) return false;
     static FolderOutcome held = OpenLogFolder(LogLocation::At(fs::u8path(folder)));
+    const char* text = std::getenv(kSaveText);
+    if (held.status == FolderStatus::Ours && text && *text &&
+        held.folder.Save(text).status != SaveStatus::Written) {
+        ::ExitProcess(3);
+    }
     const char status = static_cast<char>('0' + static_cast<int>(held.status));
     DWORD written = 0;
     ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), &status, 1, &written, nullptr);
     for (;;) ::Sleep(INFINITE);
 }();
 
-// Another process that opens the log folder as a run of the program does and
-// keeps it until it is killed.
+// Another process that opens the log folder as a run of the program does,
+// saves `text` there when it is given and the folder is its own, and keeps
+// the folder until it is killed.
 class OtherRun {
 public:
-    explicit OtherRun(const LogLocation& location) {
+    explicit OtherRun(const LogLocation& location, const std::string& text = {}) {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         HANDLE readEnd = nullptr;
         HANDLE writeEnd = nullptr;
@@ -86,6 +94,7 @@ public:
         ::GetModuleFileNameW(nullptr, self, MAX_PATH);
         const auto folder = location.folder.u8string();
         ::SetEnvironmentVariableA(kHoldFolder, reinterpret_cast<const char*>(folder.c_str()));
+        ::SetEnvironmentVariableA(kSaveText, text.c_str());
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
@@ -95,6 +104,7 @@ public:
         const bool started = ::CreateProcessW(self, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                               nullptr, &startup, &process_);
         ::SetEnvironmentVariableA(kHoldFolder, nullptr);
+        ::SetEnvironmentVariableA(kSaveText, nullptr);
         ::CloseHandle(writeEnd);
         DWORD got = 0;
         if (!started || !::ReadFile(readEnd, &status_, 1, &got, nullptr) || got != 1) status_ = '?';

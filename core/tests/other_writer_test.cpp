@@ -65,8 +65,11 @@ protected:
         return "Un altro programma aveva scritto " + of.string() + ": quella versione è conservata in " +
                aside.string();
     }
+    // The files of the folder, but for the lock file Windows keeps there.
     std::size_t Entries() const {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(location.folder), fs::directory_iterator()));
+        std::size_t n = 0;
+        for (const auto& e : fs::directory_iterator(location.folder)) n += e.path().filename() != LockFileName;
+        return n;
     }
 };
 

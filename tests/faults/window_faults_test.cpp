@@ -307,6 +307,104 @@ private slots:
         }
     }
 
+    // A script appends a record to log.ziz while the window is open: the
+    // next "Salva" keeps that version beside it and says so in its box; a
+    // quiet save does the same without a box, and "Esci" says it.
+    void anotherProgramsVersionIsKeptAndTold() {
+        fs::create_directory(location_.folder);
+        const std::string theirs = faults::RecordLine(900);
+        WriteBytes(tempLog(), Log(1, 2) + "\r\n");
+        open();
+        const auto kept = [&](int n) { return location_.folder / ("log.ziz.altra-versione-" + std::to_string(n)); };
+        const auto notice = [&](int n) {
+            return Q("Un altro programma aveva scritto " + tempLog().string() + ": quella versione è conservata in " +
+                     kept(n).string());
+        };
+
+        std::ofstream(tempLog(), std::ios::binary | std::ios::app) << theirs;
+        QTest::keyClicks(get<QLineEdit>("Text1"), "qx1abc");
+        {
+            ModalWatcher watcher;
+            click("Command1");
+            expectOnly(watcher, QMessageBox::Warning, notice(1));
+        }
+        QCOMPARE(ReadBytes(kept(1)), Log(1, 2) + "\r\n" + theirs);
+        QCOMPARE(ReadBytes(tempLog()), Log(1, 2) + kTyped + "\r\n");
+        {
+            ModalWatcher watcher;
+            click("Command1");  // its own version now: no box
+            QVERIFY(watcher.seen.empty());
+        }
+
+        std::ofstream(tempLog(), std::ios::binary | std::ios::app) << theirs;
+        {
+            ModalWatcher watcher;
+            QTest::keyClicks(get<QPlainTextEdit>("Text4"), "nota");
+            QTest::qWait(1500);  // the quiet save: no box
+            QVERIFY(watcher.seen.empty());
+        }
+        QCOMPARE(ReadBytes(kept(2)), Log(1, 2) + kTyped + kTyped + "\r\n" + theirs);
+        {
+            ModalWatcher watcher;
+            click("Command2");
+            expectOnly(watcher, QMessageBox::Warning,
+                       Q("Il log temporaneo è stato aggiornato in " + tempLog().string() + "\n\n") + notice(2));
+        }
+        QVERIFY(!form_->isVisible());
+    }
+
+    // What is no log ends the start with its reason, before the window
+    // opens, and stays as it was: nothing is ever saved over it.
+    void aFileThatIsNoLogEndsTheStart_data() {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a PNG") << "png";
+        QTest::newRow("a sparse file of 100 GB") << "huge";
+    }
+    void aFileThatIsNoLogEndsTheStart() {
+        QFETCH(QString, what);
+        fs::create_directory(location_.folder);
+        std::string why;
+        if (what == "png") {
+            WriteBytes(tempLog(), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+            why = "non è un log di testo: è un'immagine PNG";
+        } else {
+            WriteBytes(tempLog(), "");
+            std::error_code error;
+            fs::resize_file(tempLog(), std::uintmax_t{100} << 30, error);
+            if (error) QSKIP("no sparse file of 100 GB here");
+            why = "il file è di 102400 MB, più dei 256 MB che Vadozoz può aprire";
+        }
+        const auto before = what == "png" ? Snapshot(home()) : decltype(Snapshot(home())){};
+        ModalWatcher watcher;
+        form_ = std::make_unique<Form1>(location_, FormClock{[] { return kUtc; }, [] { return kLocal; }});
+        QVERIFY(!form_->Load());
+        expectOnly(watcher, QMessageBox::Warning, Q("Impossibile leggere il log temporaneo " + tempLog().string() + ": " + why));
+        QVERIFY(!form_->isVisible());
+        if (what == "png") {
+            QVERIFY(Snapshot(home()) == before);
+        } else {
+            QCOMPARE(fs::file_size(tempLog()), std::uintmax_t{100} << 30);
+        }
+    }
+
+    // Notepad's "Unicode": read as UTF-16, saved back in UTF-8.
+    void aUtf16LogIsReadAndSavedAsUtf8() {
+        fs::create_directory(location_.folder);
+        const std::u16string text = u"<CALL:4>IK2A<EOR>\r\nnota: Città\r\n\r\n";
+        std::string bytes = "\xff\xfe";
+        for (const char16_t unit : text) bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+        WriteBytes(tempLog(), bytes);
+        open();
+        QCOMPARE(caption(), QStringLiteral("1 record presenti"));
+        QCOMPARE(get<QPlainTextEdit>("Text4")->toPlainText(), QStringLiteral("<CALL:4>IK2A<EOR>\nnota: Città\n"));
+        {
+            ModalWatcher watcher;
+            click("Command2");
+            expectOnly(watcher, QMessageBox::Information, Q("Il log temporaneo è stato aggiornato in " + tempLog().string()));
+        }
+        QCOMPARE(ReadBytes(tempLog()), std::string("<CALL:4>IK2A<EOR>\r\nnota: Citt\xC3\xA0\r\n\r\n"));
+    }
+
     void windows1252LogIsReadAsTextAndKept() {
         fs::create_directory(location_.folder);
         const std::string record = faults::RecordLine(7);
