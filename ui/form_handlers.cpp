@@ -41,7 +41,7 @@ bool FormHandlers::Load() {
     auto loaded = folder_.Load();
     if (loaded.status == LoadStatus::Failed) {
         // Going on would let the next save replace records nobody has seen.
-        view_.ShowMessage(loaded.message);
+        view_.ShowMessage({loaded.message.kind, loaded.message.text + "\r\n" + std::string(kLogLeftAsItIs)});
         return false;
     }
     if (loaded.status == LoadStatus::Loaded) {

@@ -10,6 +10,10 @@ namespace vadozoz::ui {
 inline constexpr std::string_view kWindowTitle = "Vadozoz v1.0 by Vuradar";
 inline constexpr std::string_view kNoRecordsCaption = "0 record presenti";
 
+// Below the reason a temporary log could not be loaded at start.
+inline constexpr std::string_view kLogLeftAsItIs =
+    "Vadozoz si chiude e lascia il file com'è: per ripartire con un log nuovo, spostarlo o rinominarlo.";
+
 // Asked when the log could not be saved on leaving, below the reason.
 inline constexpr std::string_view kLeaveAnywayQuestion = "Chiudere comunque? I contatti non salvati andranno persi.";
 inline constexpr std::string_view kLeaveAnyway = "Chiudi comunque";

@@ -378,7 +378,10 @@ private slots:
         ModalWatcher watcher;
         form_ = std::make_unique<Form1>(location_, FormClock{[] { return kUtc; }, [] { return kLocal; }});
         QVERIFY(!form_->Load());
-        expectOnly(watcher, QMessageBox::Warning, Q("Impossibile leggere il log temporaneo " + tempLog().string() + ": " + why));
+        expectOnly(watcher, QMessageBox::Warning,
+                   Q("Impossibile leggere il log temporaneo " + tempLog().string() + ": " + why +
+                     "\nVadozoz si chiude e lascia il file com'è: per ripartire con un log nuovo, spostarlo o "
+                     "rinominarlo."));
         QVERIFY(!form_->isVisible());
         if (what == "png") {
             QVERIFY(Snapshot(home()) == before);
