@@ -3,6 +3,8 @@
 #include "file_io.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <string>
 
 #include "temporary_name.h"
@@ -82,7 +84,11 @@ std::optional<unsigned long> TemporaryOwner(const fs::path& candidate, const fs:
     if (dot == std::string_view::npos || !AllDigits(rest.substr(0, dot)) || !AllDigits(rest.substr(dot + 1))) {
         return std::nullopt;
     }
-    return std::stoul(std::string(rest.substr(0, dot)));
+    // A number past what a process id can be is no running process.
+    unsigned long owner = 0;
+    const std::string_view digits = rest.substr(0, dot);
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), owner).ec != std::errc{}) owner = ULONG_MAX;
+    return owner;
 }
 
 void RemoveStaleTemporaries(const Where& file, bool onlyOfEndedRuns) {

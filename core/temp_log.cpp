@@ -84,6 +84,9 @@ SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, Stor
         return fail("il testo contiene caratteri che la codifica del sistema non può rappresentare");
     }
     // Never write what the next start would refuse to read.
+    if (encoded->size() > kMaxLogBytes) {
+        return fail("il log supera i " + std::to_string(kMaxLogBytes >> 20) + " MB che Vadozoz può rileggere");
+    }
     if (const LogBytesKind kind = KindOfLogBytes(*encoded); kind.encoding != LogEncoding::SystemText) {
         return fail(kind.encoding == LogEncoding::NotText
                         ? "il testo non si potrebbe rileggere come log: " + kind.why

@@ -231,6 +231,7 @@ TEST(LogFolder, ClearsOnlyTheProgramsOwnLeftovers) {
         {".log.ziz.x.0", true},       {"log.ziz.123.0", true},     {".log_05Dec2014.adi.1.0", true},
         {"log.ziz", true},            {".vadozoz.lock", true},     {"..vadozoz-export.9.0", false},
         {".vadozoz-export", false},   {"log.ziz.altra-versione-1", true},
+        {".log.ziz.9999999999999999999.0", false},  // no process id, on any system
     };
     for (const auto& [name, kept] : files) WriteBytes(location.folder / name, name);
     fs::create_directory(location.folder / ".log.ziz.5.0");           // a folder of that name
