@@ -22,6 +22,7 @@
 #include "core/adif_export.h"
 #include "core/adif_record.h"
 #include "core/clock.h"
+#include "core/log_folder.h"
 #include "core/log_location.h"
 #include "core/record_count.h"
 #include "core/temp_log.h"
@@ -87,6 +88,19 @@ const LogLocation& Scratch() {
     return location;
 }
 
+// The window's saves go through the folder it holds for the run, which
+// also checks for a folder moved away and for another program's version of
+// log.ziz: a folder of their own, so that no other benchmark's file there
+// counts as one.
+LogFolder& HeldScratch() {
+    static FolderOutcome held = [] {
+        LogLocation location = LogLocation::At(Scratch().folder / "held");
+        return OpenLogFolder(location);
+    }();
+    if (held.status != FolderStatus::Ours) throw std::runtime_error("the scratch folder cannot be held");
+    return held.folder;
+}
+
 void Check(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
@@ -133,7 +147,7 @@ void BM_Save(benchmark::State& state, std::size_t records) {
     bool flip = false;
     for (auto _ : state) {
         const std::string& text = (flip = !flip) ? other : log;
-        if (SaveTempLog(Scratch(), text).status != SaveStatus::Written) state.SkipWithError("save failed");
+        if (HeldScratch().Save(text).status != SaveStatus::Written) state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(log.size() + 2));
 }
@@ -145,7 +159,7 @@ void BM_QuietSave(benchmark::State& state, std::size_t records) {
     const std::string typed[2] = {LogOfRecords(records) + "73", LogOfRecords(records) + "74"};
     bool flip = false;
     for (auto _ : state) {
-        if (SaveTempLog(Scratch(), typed[flip = !flip]).status != SaveStatus::Written) {
+        if (HeldScratch().Save(typed[flip = !flip], Telling::Later).status != SaveStatus::Written) {
             state.SkipWithError("save failed");
         }
     }
