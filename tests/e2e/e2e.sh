@@ -40,15 +40,7 @@ command -v import >/dev/null && import -window root "$work/e2e-restarted.png" 2>
 # and the log folder is as it was, byte for byte and time for time.
 folder_state() { (cd "$adif" && for f in .[!.]* *; do [ -e "$f" ] && stat -c '%n %s %Y %Z' "$f" && cksum <"$f"; done); }
 before_second=$(folder_state)
-"$program" >>"$run/second.log" 2>&1 &
-second=$!
-pids+=("$second")
-answer_box 'starting a second copy'
-for _ in $(seq 100); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$second" 2>/dev/null && fail "the second copy did not end after its box"
-wait "$second"
-rc=$?
-[ "$rc" -eq 1 ] || fail "the second copy ended with status $rc"
+second_copy_turned_away 'starting a second copy'
 [ "$(folder_state)" = "$before_second" ] || fail "the second copy changed the log folder"
 kill -0 "$prog" 2>/dev/null || fail "the first copy ended when the second started"
 xdotool windowactivate --sync "$main"

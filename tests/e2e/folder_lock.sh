@@ -22,15 +22,7 @@ click_salva
 wait_records 1
 first=$prog
 first_window=$main
-"$program" >>"$run/second.log" 2>&1 &
-second=$!
-pids+=("$second")
-answer_box 'starting a second copy beside a planted lock folder'
-for _ in $(seq 100); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$second" 2>/dev/null && fail "the second copy did not end after its box"
-wait "$second"
-rc=$?
-[ "$rc" -eq 1 ] || fail "the second copy ended with status $rc"
+second_copy_turned_away 'starting a second copy beside a planted lock folder'
 [ "$(records_in "$adif/log.ziz")" -eq 1 ] || fail "log.ziz changed under the second copy"
 echo "$name: a folder at the old lock file's name: the second copy was turned away (status 1)"
 

@@ -123,6 +123,20 @@ answer_box() {
   fail "the message box after $1 did not close"
 }
 
+# Starts a second copy beside the running one: it must show one box, which
+# is answered (after $1), and then end with status 1.
+second_copy_turned_away() {
+  "$program" >>"$run/second.log" 2>&1 &
+  local second=$! rc
+  pids+=("$second")
+  answer_box "$1"
+  for _ in $(seq 100); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$second" 2>/dev/null && fail "the second copy did not end after its box"
+  wait "$second"
+  rc=$?
+  [ "$rc" -eq 1 ] || fail "the second copy ended with status $rc"
+}
+
 # Waits for the program to end after $1, with the status $2 (default 0).
 wait_exit() {
   for _ in $(seq 200); do kill -0 "$prog" 2>/dev/null || break; sleep 0.1; done
