@@ -66,11 +66,12 @@ ExportOutcome ExportAdif(const LogLocation& location, std::string_view logText, 
     const Where record = location.InFolder(std::string(ExportRecordName));
     // The rules' name can be taken (a fifth export of the day, or a folder of
     // that name): then the next free number is used, never an existing file.
-    Where target = location.InFolder(ExportName(today, months, NextExportIndex(location, today, months)));
+    const int first = NextExportIndex(location, today, months);
+    Where target = location.InFolder(ExportName(today, months, first));
     std::error_code error;
     std::string bytes;
     if (!moved) error = fileio::ReadFile(tempLog, bytes, kMaxLogBytes);
-    for (int index = NextExportIndex(location, today, months); !error; ++index) {
+    for (int index = first; !error; ++index) {
         target = location.InFolder(ExportName(today, months, index));
         if (moved) {
             error = fileio::RenameToNewName(tempLog, target);
@@ -121,11 +122,10 @@ ExportOutcome ExportAdif(const LogLocation& location, std::string_view logText, 
     // is gone. A step that fails now is told, and never undone.
     std::string done = "Il log ADIF è stato generato in " + location.shownFolder + "\r\nil log temporaneo verrà azzerato";
     const auto late = fileio::FlushFolder(location.Folder());
-    if (!moved && !late && !fileio::RemoveName(record)) {
-        // Left behind, the record is harmless: log.ziz is gone, so the next
-        // start only drops it.
-        fileio::FlushFolder(location.Folder());
-    }
+    // The record goes once log.ziz is gone for good. Where that is not sure,
+    // or the record cannot be deleted, it stays, harmless: with log.ziz gone,
+    // the next start only drops it.
+    if (!moved && !late && !fileio::RemoveName(record)) fileio::FlushFolder(location.Folder());
     if (late) {
         return {ExportStatus::Exported,
                 {MessageKind::Warning, done + "\r\nma la cartella non è stata scritta sul disco: " +
