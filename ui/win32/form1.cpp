@@ -1,0 +1,408 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "form1.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "capitals.h"
+#include "dpi.h"
+#include "layout_table.h"
+#include "message_box.h"
+#include "picture.h"
+#include "resource_ids.h"
+#include "texts.h"
+#include "wide.h"
+
+namespace vadozoz::ui::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"Vadozoz_10.Form1";
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+constexpr UINT_PTR kQuietSaveTimer = 1;
+// Control ids: the row of the table plus this, clear of IDOK and IDCANCEL,
+// which the dialog keys send and nothing here answers.
+constexpr int kFirstId = 100;
+
+std::size_t RowOf(std::string_view name) {
+    return static_cast<std::size_t>(
+        std::find_if(kControls.begin(), kControls.end(), [&](const ControlSpec& row) { return row.name == name; }) -
+        kControls.begin());
+}
+
+bool IsField(ControlKind kind) {
+    return kind == ControlKind::TextBox || kind == ControlKind::ComboBox || kind == ControlKind::LogBox;
+}
+
+const ControlSpec* LabelOf(std::string_view field) {
+    const auto label =
+        std::find_if(kControls.begin(), kControls.end(), [&](const ControlSpec& row) { return row.buddy == field; });
+    return label == kControls.end() ? nullptr : &*label;
+}
+
+HWND Create(const wchar_t* windowClass, std::string_view text, DWORD style, DWORD exStyle, HWND parent, int id) {
+    return CreateWindowExW(exStyle, windowClass, Wide(text).c_str(), WS_CHILD | style, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+}
+
+HWND CreateControl(const ControlSpec& row, HWND parent, int id) {
+    switch (row.kind) {
+        case ControlKind::Picture:
+            // Owner-drawn: the photograph at its own size from the inner
+            // corner, cut at the edges. Its text is its name for screen readers.
+            return Create(L"STATIC", row.accessibleName, WS_VISIBLE | WS_TABSTOP | SS_OWNERDRAW, WS_EX_CLIENTEDGE,
+                          parent, id);
+        case ControlKind::Frame:
+            return Create(L"BUTTON", row.text, WS_VISIBLE | BS_GROUPBOX, 0, parent, id);
+        case ControlKind::Label:
+            return Create(L"STATIC", row.text, WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, parent, id);
+        case ControlKind::TextBox:
+            return Create(L"EDIT", row.text, WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, parent, id);
+        case ControlKind::ComboBox: {
+            HWND combo = Create(L"COMBOBOX", "", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
+                                0, parent, id);
+            SetWindowTextW(combo, Wide(row.text).c_str());  // a combo box takes no text at its creation
+            return combo;
+        }
+        case ControlKind::Button:
+            return Create(L"BUTTON", row.text, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, parent, id);
+        case ControlKind::LogBox:
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Form1::Form1(HINSTANCE instance, LogLocation location, FormClock clock)
+    : instance_(instance), handlers_(*this, std::move(location), std::move(clock)) {}
+
+Form1::~Form1() {
+    logBox_.reset();
+    if (window_) DestroyWindow(window_);
+    for (HGDIOBJ object : {static_cast<HGDIOBJ>(font_), static_cast<HGDIOBJ>(photograph_)}) {
+        if (object) DeleteObject(object);
+    }
+    for (HICON icon : {bigIcon_, smallIcon_}) {
+        if (icon) DestroyIcon(icon);
+    }
+}
+
+HWND Form1::Control(std::string_view name) const { return controls_[RowOf(name)]; }
+
+bool Form1::Load() {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = Procedure;
+    windowClass.hInstance = instance_;
+    windowClass.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(IDI_VADOZOZ));
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kClassName;
+    RegisterClassExW(&windowClass);
+    window_ = CreateWindowExW(kExStyle, kClassName, Wide(kWindowTitle).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, this);
+    if (!window_) return false;
+    names_.emplace();
+    BuildControls();
+    LayOut(DpiOf(window_));
+    return handlers_.Load();
+}
+
+void Form1::BuildControls() {
+    // Created in tab order, which is the order IsDialogMessage's Tab follows.
+    // Each field comes right after its label, or after a hidden label that
+    // bears its name, where a screen reader looks for one; the frame comes
+    // last, below the row it frames.
+    std::vector<std::size_t> byTab(kControls.size());
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        byTab[static_cast<std::size_t>(kControls[i].tabPosition)] = i;
+    }
+    const auto create = [this](std::size_t row) {
+        controls_[row] = CreateControl(kControls[row], window_, kFirstId + static_cast<int>(row));
+    };
+    for (std::size_t row : byTab) {
+        const ControlSpec& spec = kControls[row];
+        if (spec.kind == ControlKind::Frame || (spec.kind == ControlKind::Label && !spec.buddy.empty())) continue;
+        if (IsField(spec.kind)) {
+            if (const ControlSpec* label = LabelOf(spec.name)) {
+                create(RowOf(label->name));
+            } else {
+                Create(L"STATIC", spec.accessibleName, SS_NOPREFIX, 0, window_, -1);
+            }
+        }
+        if (spec.kind == ControlKind::LogBox) {
+            logBox_ = std::make_unique<LogBox>(window_, kFirstId + static_cast<int>(row), handlers_.Log(),
+                                               [this] { handlers_.LogChanged(); });
+            controls_[row] = logBox_->Handle();
+        } else {
+            create(row);
+        }
+    }
+    create(RowOf("Frame1"));
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        if (!kControls[i].accessibleName.empty()) names_->Name(controls_[i], kControls[i].accessibleName);
+    }
+}
+
+void Form1::LayOut(UINT dpi) {
+    LOGFONTW message = MessageFontAt(dpi);
+    HFONT font = CreateFontIndirectW(&message);
+    for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    if (font_) DeleteObject(font_);
+    font_ = font;
+    const double pixelsPerTwip = FitToFont(controls_, dpi);
+    // The photograph keeps its part of the window: at 96 dots per inch and
+    // the design's font, its own size.
+    if (photograph_) DeleteObject(photograph_);
+    photograph_ = LoadPhotograph(instance_, IDR_PICTURE1, pixelsPerTwip * kTwipsPerPixel);
+    for (HICON icon : {bigIcon_, smallIcon_}) {
+        if (icon) DestroyIcon(icon);
+    }
+    const auto icon = [&](int width, int height) {
+        return static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_VADOZOZ), IMAGE_ICON,
+                                             MetricAt(width, dpi), MetricAt(height, dpi), LR_DEFAULTCOLOR));
+    };
+    bigIcon_ = icon(SM_CXICON, SM_CYICON);
+    smallIcon_ = icon(SM_CXSMICON, SM_CYSMICON);
+    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    const PixelSize client = ClientSize(pixelsPerTwip);
+    const SIZE size = WindowSizeFor({client.width, client.height}, kStyle, kExStyle, dpi);
+    SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+int Form1::Run() {
+    RECT frame;
+    GetWindowRect(window_, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    const PixelPoint place = CentredOnScreen({frame.right - frame.left, frame.bottom - frame.top},
+                                             {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    SetWindowPos(window_, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(window_, SW_SHOWNORMAL);
+    SetFocus(Control("Text1"));
+    MSG message;
+    BOOL got;
+    while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
+        if (PreTranslate(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return got < 0 ? 1 : static_cast<int>(message.wParam);
+}
+
+bool Form1::PreTranslate(MSG& message) {
+    if (!window_ || !IsWindow(window_)) return false;
+    // Enter presses the button that has the focus; no button is the
+    // default, so elsewhere Enter presses none.
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+        HWND focus = GetFocus();
+        for (std::string_view button : {"Command1", "Command2", "Command4"}) {
+            if (focus == Control(button)) {
+                SendMessageW(focus, BM_CLICK, 0, 0);
+                return true;
+            }
+        }
+    }
+    return IsDialogMessageW(window_, &message) != FALSE;
+}
+
+LRESULT CALLBACK Form1::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<Form1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+        form->window_ = window;
+    }
+    auto* form = reinterpret_cast<Form1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return form ? form->OnMessage(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT Form1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            OnCommand(wParam, lParam);
+            return 0;
+        case WM_NOTIFY:
+            if (logBox_ && reinterpret_cast<NMHDR*>(lParam)->hwndFrom == logBox_->Handle() && logBox_->OnNotify(lParam)) {
+                return 0;
+            }
+            break;
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+            if (item->hwndItem != Control("Picture1")) break;
+            FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_BTNFACE));
+            if (photograph_) {
+                HDC memory = CreateCompatibleDC(item->hDC);
+                const HGDIOBJ old = SelectObject(memory, photograph_);
+                BITMAP bitmap;
+                GetObjectW(photograph_, sizeof bitmap, &bitmap);
+                BitBlt(item->hDC, item->rcItem.left, item->rcItem.top,
+                       std::min<LONG>(bitmap.bmWidth, item->rcItem.right - item->rcItem.left),
+                       std::min<LONG>(bitmap.bmHeight, item->rcItem.bottom - item->rcItem.top), memory, 0, 0, SRCCOPY);
+                SelectObject(memory, old);
+                DeleteDC(memory);
+            }
+            return TRUE;
+        }
+        case WM_TIMER:
+            if (wParam != kQuietSaveTimer) break;
+            handlers_.QuietSaveDue();
+            return 0;
+        case WM_ACTIVATE:
+            // Back from a message box or another program, the focus returns
+            // to the control that had it, as in a dialog.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                if (HWND focus = GetFocus(); focus && IsChild(window_, focus)) focused_ = focus;
+            } else {
+                SetFocus(focused_ && IsWindow(focused_) ? focused_ : Control("Text1"));
+            }
+            return 0;
+        case WM_CLOSE:
+            if (handlers_.CloseRequested()) DestroyWindow(window_);
+            return 0;
+        case WM_DESTROY:
+            logBox_.reset();
+            window_ = nullptr;
+            PostQuitMessage(0);
+            return 0;
+        case WM_QUERYENDSESSION:
+            EndSession();
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wParam) {
+                EndSession();
+                std::fflush(stderr);
+                ExitProcess(static_cast<UINT>(status_));
+            }
+            return 0;
+        case WM_DPICHANGED: {
+            LayOut(HIWORD(wParam));
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        case WM_SETTINGCHANGE:
+            // A new message font or text size: the window follows it.
+            if (wParam == SPI_SETNONCLIENTMETRICS) LayOut(DpiOf(window_));
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void Form1::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (logBox_ && reinterpret_cast<HWND>(lParam) == logBox_->Handle()) {
+        logBox_->OnCommand(wParam, lParam);
+        return;
+    }
+    const HWND control = reinterpret_cast<HWND>(lParam);
+    if (!control) return;  // Enter and Escape: no default or cancel button
+    const WORD code = HIWORD(wParam);
+    if (control == Control("Text1") && code == EN_CHANGE) Text1_Change();
+    if (code != BN_CLICKED) return;
+    if (control == Control("Command1")) handlers_.Command1_Click();
+    if (control == Control("Command2")) handlers_.Command2_Click();
+    if (control == Control("Command4")) handlers_.Command4_Click();
+}
+
+void Form1::Text1_Change() {
+    HWND text1 = Control("Text1");
+    const std::wstring text = WindowText(text1);
+    const std::u16string capitals = CapitalsOf({reinterpret_cast<const char16_t*>(text.data()), text.size()});
+    // Setting the same text again would raise this once more, with no end.
+    if (capitals.size() != text.size() ||
+        !std::equal(capitals.begin(), capitals.end(), text.begin(), [](char16_t a, wchar_t b) { return a == b; })) {
+        SetWindowTextW(text1, reinterpret_cast<const wchar_t*>(capitals.c_str()));
+    }
+    const auto end = static_cast<WPARAM>(capitals.size());
+    SendMessageW(text1, EM_SETSEL, end, static_cast<LPARAM>(end));
+    SendMessageW(text1, EM_SCROLLCARET, 0, 0);
+}
+
+void Form1::EndSession() {
+    if (sessionSaved_) return;
+    sessionSaved_ = true;
+    // Nobody may be there to answer a box: the reason goes to standard error.
+    const SaveOutcome saved = handlers_.SessionEnding();
+    if (saved.status == SaveStatus::Failed) {
+        std::fprintf(stderr, "%s\n", saved.message.text.c_str());
+        status_ = 1;
+    }
+}
+
+std::string Form1::FieldText(std::string_view control) const { return Utf8(WindowText(Control(control))); }
+
+void Form1::SetFieldText(std::string_view control, std::string_view utf8) {
+    HWND field = Control(control);
+    const std::wstring text = Wide(utf8);
+    if (kControls[RowOf(control)].kind != ControlKind::ComboBox) {
+        SetWindowTextW(field, text.c_str());
+        return;
+    }
+    // The list points at the item when it holds it (CB_FINDSTRINGEXACT
+    // ignores case, so the match is made here).
+    const auto count = SendMessageW(field, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::wstring item(static_cast<std::size_t>(SendMessageW(field, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+        item.resize(static_cast<std::size_t>(SendMessageW(field, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+        if (item == text) {
+            SendMessageW(field, CB_SETCURSEL, i, 0);
+            break;
+        }
+    }
+    SetWindowTextW(field, text.c_str());
+    SendMessageW(field, CB_SETEDITSEL, 0, 0);
+}
+
+void Form1::FillList(std::string_view combo, std::span<const std::string_view> items) {
+    HWND field = Control(combo);
+    for (std::string_view item : items) {
+        SendMessageW(field, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
+    }
+}
+
+void Form1::ShowCaption(std::string_view caption) {
+    SetWindowTextW(Control("Frame1"), Wide(caption).c_str());
+    // A screen reader finds the count on the log box too, which takes the focus.
+    names_->Describe(Control("Text4"), caption);
+}
+
+void Form1::CaretToEndOfLog() {
+    if (logBox_) logBox_->CaretToEnd();
+}
+
+void Form1::ShowMessage(const Message& message) {
+    ++modals_;
+    win32::ShowMessage(window_, message);
+    --modals_;
+}
+
+bool Form1::ConfirmLeavingUnsaved(const Message& failure) {
+    ++modals_;
+    const bool leave = win32::ConfirmLeavingUnsaved(window_, failure);
+    --modals_;
+    return leave;
+}
+
+void Form1::StartQuietSaveTimer(std::chrono::milliseconds delay) {
+    SetTimer(window_, kQuietSaveTimer, static_cast<UINT>(delay.count()), nullptr);
+}
+
+void Form1::StopQuietSaveTimer() {
+    if (window_) KillTimer(window_, kQuietSaveTimer);
+}
+
+void Form1::CloseWindow() { DestroyWindow(window_); }
+
+}  // namespace vadozoz::ui::win32

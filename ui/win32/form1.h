@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+
+#include "accessibility.h"
+#include "core/log_location.h"
+#include "form_handlers.h"
+#include "form_view.h"
+#include "layout.h"
+#include "log_box.h"
+
+namespace vadozoz::ui::win32 {
+
+// The program's one window, of Windows' own controls, built from the control
+// table. It shows what the handler rules say and forwards its events to them.
+class Form1 final : public FormView {
+public:
+    Form1(HINSTANCE instance, LogLocation location, FormClock clock = {});
+    ~Form1() override;
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    // Builds the window and runs the start-up sequence, the window not yet
+    // shown. False when the program must end with status 1.
+    bool Load();
+    // Shows the window centred on its monitor's work area and runs it until
+    // it closes; gives the program's exit status.
+    int Run();
+
+    // FormView
+    std::string FieldText(std::string_view control) const override;
+    void SetFieldText(std::string_view control, std::string_view utf8) override;
+    void FillList(std::string_view combo, std::span<const std::string_view> items) override;
+    void ShowCaption(std::string_view caption) override;
+    void CaretToEndOfLog() override;
+    void ShowMessage(const Message& message) override;
+    bool ConfirmLeavingUnsaved(const Message& failure) override;
+    void StartQuietSaveTimer(std::chrono::milliseconds delay) override;
+    void StopQuietSaveTimer() override;
+    bool ModalOpen() const override { return modals_ > 0; }
+    void CloseWindow() override;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void BuildControls();
+    void LayOut(UINT dpi);
+    void OnCommand(WPARAM wParam, LPARAM lParam);
+    void Text1_Change();
+    void EndSession();
+    bool PreTranslate(MSG& message);
+    HWND Control(std::string_view name) const;
+
+    HINSTANCE instance_;
+    FormHandlers handlers_;
+    HWND window_ = nullptr;
+    Controls controls_{};
+    std::unique_ptr<LogBox> logBox_;
+    std::optional<AccessibleNames> names_;
+    HFONT font_ = nullptr;
+    HBITMAP photograph_ = nullptr;
+    HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
+    HWND focused_ = nullptr;
+    int modals_ = 0;
+    int status_ = 0;
+    bool sessionSaved_ = false;
+};
+
+}  // namespace vadozoz::ui::win32

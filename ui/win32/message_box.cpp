@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "message_box.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "texts.h"
+#include "wide.h"
+
+namespace vadozoz::ui::win32 {
+namespace {
+
+HWND Over(HWND owner) { return owner && IsWindowVisible(owner) ? owner : nullptr; }
+
+}  // namespace
+
+void ShowMessage(HWND owner, const Message& message) {
+    UINT icon = 0;
+    if (message.kind == MessageKind::Information) icon = MB_ICONINFORMATION;
+    if (message.kind == MessageKind::Warning) icon = MB_ICONWARNING;
+    const std::string_view title = message.kind == MessageKind::Validation ? ValidationTitle : AppTitle;
+    // Without an owner window the box would not stop the user from working
+    // the window behind it; at start there is none to work yet.
+    MessageBoxW(Over(owner), Wide(message.text).c_str(), Wide(title).c_str(),
+                MB_OK | icon | (Over(owner) ? 0u : MB_TASKMODAL));
+}
+
+bool ConfirmLeavingUnsaved(HWND owner, const Message& failure) {
+    enum : int { kLeave = 100, kStayButton = 101 };
+    const std::wstring leave = L"&" + Wide(kLeaveAnyway);
+    const std::wstring stay = L"&" + Wide(kStay);
+    const TASKDIALOG_BUTTON buttons[] = {{kLeave, leave.c_str()}, {kStayButton, stay.c_str()}};
+    const std::wstring title = Wide(AppTitle);
+    const std::wstring text = Wide(failure.text) + L"\r\n\r\n" + Wide(kLeaveAnywayQuestion);
+    TASKDIALOGCONFIG config{};
+    config.cbSize = sizeof config;
+    config.hwndParent = Over(owner);
+    // Escape and the close button answer as "Annulla" does.
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
+    config.pszWindowTitle = title.c_str();
+    config.pszMainIcon = TD_WARNING_ICON;
+    config.pszContent = text.c_str();
+    config.cButtons = static_cast<UINT>(std::size(buttons));
+    config.pButtons = buttons;
+    config.nDefaultButton = kStayButton;
+    int pressed = 0;
+    if (SUCCEEDED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) return pressed == kLeave;
+    // No task dialog: still never keep the user in, nor leave unasked.
+    return MessageBoxW(config.hwndParent, text.c_str(), title.c_str(), MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) == IDOK;
+}
+
+}  // namespace vadozoz::ui::win32
