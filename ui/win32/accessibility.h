@@ -3,19 +3,20 @@
 
 #include <windows.h>
 
+#include <map>
+#include <string>
 #include <string_view>
-
-struct IAccPropServices;
 
 namespace vadozoz::ui::win32 {
 
-// Names and descriptions that screen readers read from the standard
-// controls' own accessible objects (MSAA, and UI Automation through it), set
-// through Windows' annotation service. Where the service is missing (Wine)
-// the hidden labels that Form1 places before each field name it instead.
+// The names and descriptions that screen readers read from the controls:
+// each named control answers WM_GETOBJECT with its own standard accessible
+// object (MSAA, which UI Automation reads too), but for the name and
+// description given here. Windows would name a combo box by its text, and
+// nothing would carry the record count to the log box.
 class AccessibleNames {
 public:
-    AccessibleNames();
+    AccessibleNames() = default;
     ~AccessibleNames();
     AccessibleNames(const AccessibleNames&) = delete;
     AccessibleNames& operator=(const AccessibleNames&) = delete;
@@ -24,8 +25,14 @@ public:
     // Tells a screen reader of the change too.
     void Describe(HWND control, std::string_view description);
 
+    struct Texts {
+        std::wstring name, description;
+    };
+
 private:
-    IAccPropServices* services_ = nullptr;
+    Texts& Of(HWND control);
+
+    std::map<HWND, Texts> controls_;
 };
 
 }  // namespace vadozoz::ui::win32

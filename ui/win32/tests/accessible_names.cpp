@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// accessible_names: reads the name of every control of the running program's
+// window back as a screen reader does, through AccessibleObjectFromWindow and
+// get_accName, and compares it with the control table; the log box's
+// description must be the record count shown by Frame1. Prints each control;
+// exit 1 on a mismatch or when the window is not there.
+#include <windows.h>
+#include <oleacc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "control_table.h"
+
+namespace {
+
+constexpr int kFirstId = 100;  // Form1's control ids: the table's row plus this
+
+std::string Utf8(const wchar_t* wide) {
+    if (!wide) return "(none)";
+    std::string out(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.data(), static_cast<int>(out.size()), nullptr, nullptr);
+    out.pop_back();
+    return out;
+}
+
+// The accessible object's name and description, as text.
+std::pair<std::string, std::string> Read(HWND control) {
+    IAccessible* object = nullptr;
+    const HRESULT got = AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                                   reinterpret_cast<void**>(&object));
+    if (FAILED(got) || !object) {
+        char text[64];
+        std::snprintf(text, sizeof text, "(no accessible object: 0x%08lx)", static_cast<unsigned long>(got));
+        return {text, ""};
+    }
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr, description = nullptr;
+    object->get_accName(self, &name);
+    object->get_accDescription(self, &description);
+    std::pair<std::string, std::string> read{Utf8(name), Utf8(description)};
+    SysFreeString(name);
+    SysFreeString(description);
+    object->Release();
+    return read;
+}
+
+}  // namespace
+
+int main() {
+    CoInitialize(nullptr);
+    HWND window = FindWindowW(L"Vadozoz_10.Form1", nullptr);
+    if (!window) {
+        std::fprintf(stderr, "accessible_names: the program's window is not there\n");
+        return 1;
+    }
+    int failures = 0;
+    std::string caption;
+    for (std::size_t row = 0; row < vadozoz::ui::kControls.size(); ++row) {
+        HWND control = GetDlgItem(window, kFirstId + static_cast<int>(row));
+        const vadozoz::ui::ControlSpec& spec = vadozoz::ui::kControls[row];
+        if (spec.name == "Frame1") {
+            wchar_t text[256];
+            GetWindowTextW(control, text, 256);
+            caption = Utf8(text);
+        }
+        if (spec.accessibleName.empty()) continue;
+        const auto [name, description] = Read(control);
+        const bool ok = name == spec.accessibleName;
+        std::printf("%-8s name \"%s\"%s\n", std::string(spec.name).c_str(), name.c_str(), ok ? "" : "  WRONG");
+        failures += !ok;
+    }
+    HWND log = GetDlgItem(window, kFirstId + static_cast<int>(std::find_if(vadozoz::ui::kControls.begin(),
+        vadozoz::ui::kControls.end(), [](const auto& spec) { return spec.name == "Text4"; }) - vadozoz::ui::kControls.begin()));
+    const std::string description = Read(log).second;
+    const bool ok = description == caption && !caption.empty();
+    std::printf("Text4    description \"%s\"%s\n", description.c_str(), ok ? "" : ("  WRONG: Frame1 shows \"" + caption + "\"").c_str());
+    failures += !ok;
+    CoUninitialize();
+    return failures ? 1 : 0;
+}
