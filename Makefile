@@ -21,8 +21,19 @@ test:
 	cd $(TEST_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml; \
 	  status=$$?; $(CURDIR)/scripts/skipped-tests ctest-results.xml; exit $$status
 
-# The core and its tests cross-built for Windows with mingw-w64 and run under
-# Wine (the window needs Qt for Windows, which cannot be installed here).
+# The Windows program, Vadozoz_10.exe, cross-built with mingw-w64: one static
+# 64-bit program that needs only Windows' own DLLs.
+WINDOWS_RELEASE_BUILD := build-windows-release
+.PHONY: windows
+windows:
+	@scripts/install-deps windows
+	cmake -S . -B $(WINDOWS_RELEASE_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=MinSizeRel -DVADOZOZ_WINDOW=OFF -DVADOZOZ_TESTS=OFF
+	cmake --build $(WINDOWS_RELEASE_BUILD) -j $(JOBS) --target vadozoz_win32
+	@ls -l $(WINDOWS_RELEASE_BUILD)/ui/win32/Vadozoz_10.exe
+
+# The core's tests and the Windows program, under Wine: the program on a
+# private X display, driven with xdotool as a user drives it.
 .PHONY: test-windows
 test-windows:
 	@scripts/install-deps windows
