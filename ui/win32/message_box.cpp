@@ -13,6 +13,24 @@ namespace {
 
 HWND Over(HWND owner) { return owner && IsWindowVisible(owner) ? owner : nullptr; }
 
+enum : int { kLeave = 100, kStayButton = 101 };
+
+// Escape answers "Annulla", also where the task dialog would not take it
+// for a cancellation (Wine's).
+LRESULT CALLBACK EscapeStays(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && lParam == 0) {
+        PostMessageW(dialog, TDM_CLICK_BUTTON, kStayButton, 0);
+        return 0;
+    }
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(dialog, EscapeStays, id);
+    return DefSubclassProc(dialog, message, wParam, lParam);
+}
+
+HRESULT CALLBACK OnDialogEvent(HWND dialog, UINT event, WPARAM, LPARAM, LONG_PTR) {
+    if (event == TDN_CREATED) SetWindowSubclass(dialog, EscapeStays, 1, 0);
+    return S_OK;
+}
+
 }  // namespace
 
 void ShowMessage(HWND owner, const Message& message) {
@@ -27,7 +45,6 @@ void ShowMessage(HWND owner, const Message& message) {
 }
 
 bool ConfirmLeavingUnsaved(HWND owner, const Message& failure) {
-    enum : int { kLeave = 100, kStayButton = 101 };
     const std::wstring leave = L"&" + Wide(kLeaveAnyway);
     const std::wstring stay = L"&" + Wide(kStay);
     const TASKDIALOG_BUTTON buttons[] = {{kLeave, leave.c_str()}, {kStayButton, stay.c_str()}};
@@ -44,6 +61,7 @@ bool ConfirmLeavingUnsaved(HWND owner, const Message& failure) {
     config.cButtons = static_cast<UINT>(std::size(buttons));
     config.pButtons = buttons;
     config.nDefaultButton = kStayButton;
+    config.pfCallback = OnDialogEvent;
     int pressed = 0;
     if (SUCCEEDED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) return pressed == kLeave;
     // No task dialog: still never keep the user in, nor leave unasked.
