@@ -2,9 +2,24 @@
 // A plain multi-line EDIT control that mirrors the whole log on every change.
 #include "log_box.h"
 
+#include <commctrl.h>
+
 #include "wide.h"
 
 namespace vadozoz::ui::win32 {
+namespace {
+
+// Tab leaves the box, as in a dialog; Enter stays in it.
+LRESULT CALLBACK TabLeaves(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    LRESULT result = DefSubclassProc(box, message, wParam, lParam);
+    const auto* key = reinterpret_cast<const MSG*>(lParam);
+    if (message == WM_GETDLGCODE && key && key->message == WM_KEYDOWN && key->wParam == VK_TAB) {
+        result &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS);
+    }
+    return result;
+}
+
+}  // namespace
 
 LogBox::LogBox(HWND parent, int id, LogBuffer& buffer, std::function<void()> onChange)
     : box_(CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
@@ -13,6 +28,7 @@ LogBox::LogBox(HWND parent, int id, LogBuffer& buffer, std::function<void()> onC
       buffer_(buffer),
       onChange_(std::move(onChange)) {
     SendMessageW(box_, EM_SETLIMITTEXT, 0, 0);
+    SetWindowSubclass(box_, TabLeaves, 1, 0);
     buffer_.SetListener([this](const LogChange&) {
         if (!mirroring_) {
             mirroring_ = true;

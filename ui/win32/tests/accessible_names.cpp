@@ -4,6 +4,7 @@
 // get_accName, and compares it with the control table; the log box's
 // description must be the record count shown by Frame1. Prints each control;
 // exit 1 on a mismatch or when the window is not there.
+// accessible_names focus: the table name of the control that has the focus.
 #include <windows.h>
 #include <oleacc.h>
 
@@ -51,13 +52,33 @@ std::pair<std::string, std::string> Read(HWND control) {
 
 }  // namespace
 
-int main() {
+// The control of the table that has the focus (a combo box's field is the combo box's).
+int PrintFocus(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || !info.hwndFocus) {
+        std::printf("(none)\n");
+        return 1;
+    }
+    for (HWND control = info.hwndFocus; control && control != window; control = GetParent(control)) {
+        const int row = GetDlgCtrlID(control) - kFirstId;
+        if (GetParent(control) == window && row >= 0 && row < static_cast<int>(vadozoz::ui::kControls.size())) {
+            std::printf("%s\n", std::string(vadozoz::ui::kControls[static_cast<std::size_t>(row)].name).c_str());
+            return 0;
+        }
+    }
+    std::printf("(other)\n");
+    return 1;
+}
+
+int main(int argc, char** argv) {
     CoInitialize(nullptr);
     HWND window = FindWindowW(L"Vadozoz_10.Form1", nullptr);
     if (!window) {
         std::fprintf(stderr, "accessible_names: the program's window is not there\n");
         return 1;
     }
+    if (argc == 2 && std::string(argv[1]) == "focus") return PrintFocus(window);
     int failures = 0;
     std::string caption;
     for (std::size_t row = 0; row < vadozoz::ui::kControls.size(); ++row) {
