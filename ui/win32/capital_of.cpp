@@ -2,7 +2,7 @@
 // Windows' own case rules for the call sign's capitals.
 #include <windows.h>
 
-#include "capitals.h"
+#include "ui/capitals.h"
 
 namespace vadozoz::ui {
 

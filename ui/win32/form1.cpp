@@ -7,13 +7,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "capitals.h"
+#include "ui/capitals.h"
 #include "dpi.h"
-#include "layout_table.h"
+#include "ui/layout_table.h"
 #include "message_box.h"
 #include "picture.h"
 #include "resource_ids.h"
-#include "texts.h"
+#include "ui/texts.h"
 #include "wide.h"
 
 namespace vadozoz::ui::win32 {
@@ -185,9 +185,9 @@ int Form1::Run() {
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT& work = monitor.rcWork;
-    const PixelPoint place = CentredOnScreen({frame.right - frame.left, frame.bottom - frame.top},
-                                             {work.left, work.top, work.right - work.left, work.bottom - work.top});
-    SetWindowPos(window_, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    const PixelRect place = CentredOnScreen({frame.right - frame.left, frame.bottom - frame.top},
+                                            {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    SetWindowPos(window_, nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(window_, SW_SHOWNORMAL);
     SetFocus(Control("Text1"));
     MSG message;

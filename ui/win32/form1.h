@@ -8,8 +8,8 @@
 
 #include "accessibility.h"
 #include "core/log_location.h"
-#include "form_handlers.h"
-#include "form_view.h"
+#include "ui/form_handlers.h"
+#include "ui/form_view.h"
 #include "layout.h"
 #include "log_box.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dpi.h"
-#include "layout_table.h"
+#include "ui/layout_table.h"
 #include "wide.h"
 
 namespace vadozoz::ui::win32 {
@@ -27,13 +27,13 @@ SIZE WindowSize(HWND window) {
 
 // The room each text needs in the control's font: its advance, and the
 // font's line height.
-PixelSize TextNeed(HWND control, const std::vector<std::string>& texts) {
+PixelSize TextNeed(HWND control, const std::vector<std::string_view>& texts) {
     HDC dc = GetDC(control);
     const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
     TEXTMETRICW metrics;
     GetTextMetricsW(dc, &metrics);
     PixelSize need{0, metrics.tmHeight};
-    for (const std::string& text : texts) {
+    for (std::string_view text : texts) {
         const std::wstring wide = Wide(text);
         SIZE size{};
         GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
@@ -119,7 +119,7 @@ double FitToFont(const Controls& controls, UINT dpi) {
     std::vector<TextFit> fits;
     for (std::size_t i = 0; i < kControls.size(); ++i) {
         const ControlSpec& row = kControls[i];
-        const std::vector<std::string> texts = TextsShown(row);
+        const std::vector<std::string_view> texts = TextsShown(row);
         if (texts.empty()) continue;
         const SIZE margins = MarginsOf(controls[i], row.kind, dpi);
         fits.push_back({&row, TextNeed(controls[i], texts), [margins](PixelSize size) {

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "control_table.h"
+#include "ui/control_table.h"
 
 namespace vadozoz::ui::win32 {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "texts.h"
+#include "ui/texts.h"
 #include "wide.h"
 
 namespace vadozoz::ui::win32 {

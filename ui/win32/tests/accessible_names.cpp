@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "control_table.h"
+#include "ui/control_table.h"
 
 namespace {
 
