@@ -119,9 +119,15 @@ private:
 
 LRESULT CALLBACK Answer(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
     if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
+        // A control with an accessible object of its own (Rich Edit) keeps
+        // it; the others get Windows' standard one.
         IAccessible* standard = nullptr;
-        if (SUCCEEDED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
-                                                reinterpret_cast<void**>(&standard)))) {
+        const LRESULT own = DefSubclassProc(control, message, wParam, lParam);
+        const HRESULT got =
+            own > 0 ? ObjectFromLresult(own, __uuidof(IAccessible), wParam, reinterpret_cast<void**>(&standard))
+                    : CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
+                                                reinterpret_cast<void**>(&standard));
+        if (SUCCEEDED(got) && standard) {
             auto* named = new Named(standard, *reinterpret_cast<const AccessibleNames::Texts*>(data));
             const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, named);
             named->Release();

@@ -10,9 +10,9 @@
 namespace vadozoz::ui::win32 {
 
 // The names and descriptions that screen readers read from the controls:
-// each named control answers WM_GETOBJECT with its own standard accessible
-// object (MSAA, which UI Automation reads too), but for the name and
-// description given here. Windows would name a combo box by its text, and
+// each named control answers WM_GETOBJECT with its accessible object (its
+// own, or else Windows' standard one; MSAA, which UI Automation reads too),
+// but for the name and description given here. Windows would name a combo box by its text, and
 // nothing would carry the record count to the log box.
 class AccessibleNames {
 public:

@@ -1,26 +1,30 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real Vadozoz_10.exe under Wine, worked with keys and clicks: a contact
-# typed in lower case and saved is the record line in C:\adif\log.ziz, byte
-# for byte, and the frame counts it; each refusal shows the core's message
+# typed in lower case and saved with Enter on "Salva" (and not with Enter
+# elsewhere) is the record line in C:\adif\log.ziz, byte for byte, and the
+# frame counts it; each refusal shows the core's message
 # under the title Vadozoz_10 and changes nothing; text typed into the log box
 # is saved a second after the typing pauses and not before; "Genera Log"
 # exports it under today's name; "Esci" with an empty log leaves at once.
 #   contact.sh EXE TOOLS_DIR WORK_DIR     (exit 77: skipped, with the reason)
 set -uo pipefail
 
-exe=${1:?usage: contact.sh EXE TOOLS_DIR WORK_DIR}
-tools=${2:?usage: contact.sh EXE TOOLS_DIR WORK_DIR}
-work=${3:?usage: contact.sh EXE TOOLS_DIR WORK_DIR}
 name=win32_contact
-source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/harness.sh" "$@"
 
 start_x
 start_program
 [ "$(caption)" = '0 record presenti' ] || fail "the frame shows \"$(caption)\" at start"
 
 type_contact ik1abc 7 Marzo 2015 9:05 57 20m CW
-click_salva
+# Enter in a field presses no button and Escape closes nothing; Enter on
+# "Salva", the next stop of the Tab cycle, presses it.
+xdotool key Return Escape
+sleep 0.5
+[ ! -e "$adif/log.ziz" ] || fail "Enter in the mode field saved the contact"
+[ -n "$(xdotool search --onlyvisible --name "^${title//./\\.}\$" 2>/dev/null)" ] || fail "Escape closed the window"
+xdotool key Tab Return
 wait_records 1
 record IK1ABC 20150307 0905 20m CW 57 >"$run/expected"
 printf '\r\n' >>"$run/expected"

@@ -9,12 +9,9 @@
 #   display.sh EXE TOOLS_DIR WORK_DIR     (exit 77: skipped, with the reason)
 set -uo pipefail
 
-exe=${1:?usage: display.sh EXE TOOLS_DIR WORK_DIR}
-tools=${2:?usage: display.sh EXE TOOLS_DIR WORK_DIR}
-work=${3:?usage: display.sh EXE TOOLS_DIR WORK_DIR}
 name=win32_display
 screen=2560x1440
-source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/harness.sh" "$@"
 
 start_x
 cycle='Text1 Combo1 Combo2 Combo3 Text2 Text3 Combo4 Combo5 Command1 Command2 Text4 Command4 Picture1 Text1'

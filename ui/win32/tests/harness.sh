@@ -2,8 +2,12 @@
 # Sourced by the Windows end-to-end scripts: the end-to-end harness of the
 # Linux window (a private X display, openbox, xdotool), with the real
 # Vadozoz_10.exe under Wine in a Wine prefix of the test's own, whose C:
-# drive holds the log folder. The caller sets `exe`, `tools` (the folder of
-# the test programs), `work` and `name`, then calls start_x.
+# drive holds the log folder. The caller sets `name` (and `screen`), then
+# sources this with its arguments: the exe, the folder of the test
+# programs, the folder for screenshots. Then it calls start_x.
+exe=${1:?usage: $name.sh EXE TOOLS_DIR WORK_DIR}
+tools=${2:?usage: $name.sh EXE TOOLS_DIR WORK_DIR}
+work=${3:?usage: $name.sh EXE TOOLS_DIR WORK_DIR}
 e2e=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../tests/e2e" && pwd)
 here=$e2e
 source "$e2e/harness.sh"

@@ -8,11 +8,8 @@
 #   leaving.sh EXE TOOLS_DIR WORK_DIR     (exit 77: skipped, with the reason)
 set -uo pipefail
 
-exe=${1:?usage: leaving.sh EXE TOOLS_DIR WORK_DIR}
-tools=${2:?usage: leaving.sh EXE TOOLS_DIR WORK_DIR}
-work=${3:?usage: leaving.sh EXE TOOLS_DIR WORK_DIR}
 name=win32_leaving
-source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/harness.sh" "$@"
 
 start_x
 saved='Il log temporaneo è stato aggiornato in c:\adif\log.ziz'

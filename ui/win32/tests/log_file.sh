@@ -9,11 +9,8 @@
 #   log_file.sh EXE TOOLS_DIR WORK_DIR     (exit 77: skipped, with the reason)
 set -uo pipefail
 
-exe=${1:?usage: log_file.sh EXE TOOLS_DIR WORK_DIR}
-tools=${2:?usage: log_file.sh EXE TOOLS_DIR WORK_DIR}
-work=${3:?usage: log_file.sh EXE TOOLS_DIR WORK_DIR}
 name=win32_log_file
-source "$(dirname "$0")/harness.sh"
+source "$(dirname "$0")/harness.sh" "$@"
 
 start_x xclip
 mkdir -p "$adif"
