@@ -4,8 +4,8 @@
 # LogPixels): the window is at least the design's size at that density and
 # centred on the screen, the focus starts in the call sign, Tab follows the
 # table's order, and a screen reader reads every control's name and the
-# record count on the log box (accessible_names). A screenshot of each is
-# left in WORK_DIR, to be looked at.
+# record count on the log box (accessible_names). Then the same with larger
+# text. A screenshot of each is left in WORK_DIR, to be looked at.
 #   display.sh EXE TOOLS_DIR WORK_DIR     (exit 77: skipped, with the reason)
 set -uo pipefail
 
@@ -39,4 +39,18 @@ for dpi in 96 192; do
   click_esci
   wait_exit '"Esci"'
 done
+# Larger text: Windows' message font 26 pixels high at 96 dpi (about 20
+# points, more than twice Wine's own); the window grows with it.
+set_dpi 96
+tool message_font 26 || fail "could not set the message font"
+wineserver -w
+start_program
+eval "$(xdotool getwindowgeometry --shell "$main")"
+[ "$WIDTH" -ge $((865 * 2)) ] || fail "with larger text the window is only ${WIDTH}x$HEIGHT"
+import -window root "$work/$name-large-text.png" 2>/dev/null
+tool accessible_names >"$run/names" || fail "with larger text a screen reader reads: $(cat "$run/names")"
+echo "$name: with larger text the window is ${WIDTH}x$HEIGHT (screenshot: $work/$name-large-text.png)"
+xdotool windowactivate --sync "$main"
+click_esci
+wait_exit '"Esci"'
 echo "$name: passed"
