@@ -208,7 +208,10 @@ bool Form1::PreTranslate(MSG& message) {
         HWND focus = GetFocus();
         for (std::string_view button : {"Command1", "Command2", "Command4"}) {
             if (focus == Control(button)) {
-                SendMessageW(focus, BM_CLICK, 0, 0);
+                // As the dialog manager presses a focused push button: no
+                // mouse press faked, which a key held at that moment can undo.
+                SendMessageW(window_, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED),
+                             reinterpret_cast<LPARAM>(focus));
                 return true;
             }
         }
