@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The real Vadozoz_10.exe under Wine, worked with keys and clicks: a contact
+# The real Vadozoz_10.exe under Wine, worked with keys and clicks: the date
+# and hour preset in UTC, fourteen hours from the local time; a contact
 # typed in lower case and saved with Enter on "Salva" (and not with Enter
 # elsewhere) is the record line in C:\adif\log.ziz, byte for byte, and the
 # frame counts it; each refusal shows the core's message
 # under the title Vadozoz_10 and changes nothing; text typed into the log box
 # is saved a second after the typing pauses and not before; "Genera Log"
-# exports it under today's name; "Esci" with an empty log leaves at once.
+# exports it under today's local date; "Esci" with an empty log leaves at once.
 #   contact.sh EXE TOOLS_DIR WORK_DIR     (exit 77: skipped, with the reason)
 set -uo pipefail
 
@@ -14,8 +15,19 @@ name=win32_contact
 source "$(dirname "$0")/harness.sh" "$@"
 
 start_x
+# A time zone fourteen hours from UTC: the presets are UTC's date and hour
+# (read before and after the start, for a start across the hour), and the
+# export's name has the local date.
+export TZ=Pacific/Kiritimati
+months=(Gennaio Febbraio Marzo Aprile Maggio Giugno Luglio Agosto Settembre Ottobre Novembre Dicembre)
+now() { echo "$(date -u +%d) ${months[$((10#$(date -u +%m) - 1))]} $(date -u +%Y) $(date -u +%H)"; }
+before=$(now)
 start_program
 [ "$(caption)" = '0 record presenti' ] || fail "the frame shows \"$(caption)\" at start"
+presets=$(texts_of "$title" | awk -F'\t' '$1 == "ComboBox" { print $2 } after { print substr($2, 1, 2); after = 0 }
+                                          $2 == "UTC" { after = 1 }' | head -4 | paste -sd' ')
+[ "$presets" = "$before" ] || [ "$presets" = "$(now)" ] ||
+  fail "the presets of date and hour are \"$presets\", not UTC's, $before"
 
 type_contact ik1abc 7 Marzo 2015 9:05 57 20m CW
 # Enter in a field presses no button and Escape closes nothing; Enter on
