@@ -50,10 +50,9 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "GPL-3.0-or-later"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 
-; The program speaks Italian; the setup follows Windows' language where it
-; is English, and is Italian otherwise.
-!insertmacro MUI_LANGUAGE "Italian"
+; Windows' own language where it is Italian, English (the first) elsewhere.
 !insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "Italian"
 
 LangString Running ${LANG_ITALIAN} "Vadozoz è aperto ($R9\${PROGRAM}).$\r$\nChiudilo con Esci, così il log viene salvato, poi premi Riprova."
 LangString Running ${LANG_ENGLISH} "Vadozoz is running ($R9\${PROGRAM}).$\r$\nClose it with Esci, so that the log is saved, then press Retry."
