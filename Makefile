@@ -32,6 +32,19 @@ windows:
 	cmake --build $(WINDOWS_RELEASE_BUILD) -j $(JOBS) --target vadozoz_win32
 	@ls -l $(WINDOWS_RELEASE_BUILD)/ui/win32/Vadozoz_10.exe
 
+# The Windows setup and the portable zip of that program, reproducibly:
+# $(WINDOWS_RELEASE_BUILD)/Vadozoz-1.00-setup.exe and Vadozoz-1.00-win64.zip.
+.PHONY: package-windows package-windows-test
+package-windows: windows
+	@scripts/install-deps package-windows
+	cmake --build $(WINDOWS_RELEASE_BUILD) --target package_windows
+
+# Installs, starts and removes them under Wine, then builds them again from a
+# copy of the sources elsewhere and compares.
+package-windows-test: package-windows
+	packaging/windows/test-package.sh $(WINDOWS_RELEASE_BUILD) $(WINDOWS_RELEASE_BUILD)/package-test
+	packaging/windows/check-reproducible.sh $(WINDOWS_RELEASE_BUILD)
+
 # The core's tests and the Windows program, under Wine: the program on a
 # private X display, driven with xdotool as a user drives it.
 .PHONY: test-windows
