@@ -31,7 +31,7 @@ mkdir -p "$again"
   umask 077
   export TZ=Pacific/Kiritimati LC_ALL=C.UTF-8
   make -C "$copy" --no-print-directory windows WINDOWS_RELEASE_BUILD="$again" JOBS="${JOBS:-2}" >"$copy/build.log" 2>&1 &&
-  cmake -B "$again" "-DVADOZOZ_MAINTAINER=$(cache VADOZOZ_MAINTAINER)" \
+  cmake -S "$copy" -B "$again" "-DVADOZOZ_MAINTAINER=$(cache VADOZOZ_MAINTAINER)" \
     "-DVADOZOZ_HOMEPAGE=$(cache VADOZOZ_HOMEPAGE)" >>"$copy/build.log" &&
   make -C "$copy" --no-print-directory package-windows WINDOWS_RELEASE_BUILD="$again" JOBS="${JOBS:-2}" >>"$copy/build.log" 2>&1
 ) || { tail -30 "$copy/build.log"; echo "check-reproducible: the second build failed" >&2; exit 1; }
