@@ -8,7 +8,7 @@
 #   - while the program runs, the setup and the uninstaller refuse (status
 #     2) and change nothing; asked on screen, the uninstaller waits for it;
 #   - a second install goes over the first, one into another folder
-#     (/D=) moves the copy there;
+#     (/D=) moves the copy there; one that cannot write a file fails;
 #   - the uninstaller (the key's QuietUninstallString) leaves nothing of
 #     it, nor of the shortcut or the key, and C:\adif exactly as it was;
 #   - the zip holds the program, which starts from where it is unpacked
@@ -203,6 +203,19 @@ windows_run 'C:\setup.exe /S' || fail "setup.exe /S after the uninstall ended wi
 windows_run 'C:\setup.exe /S' || fail "setup.exe /S over the installed copy ended with status $?"
 installed "$default_dir"
 echo "$name: a second setup.exe /S over the first left one copy, as the first did"
+
+# A file it must write that cannot be written (a folder in its place)
+# fails the setup with status 2, and the next one mends the copy.
+for blocked in "$default_dir\\LICENSE.txt" "$shortcut"; do
+  rm -f "$(unix "$blocked")"
+  mkdir "$(unix "$blocked")"
+  status=0; windows_run 'C:\setup.exe /S' || status=$?
+  [ $status -eq 2 ] || fail "setup.exe /S ended with status $status, not 2, with $blocked a folder"
+  rmdir "$(unix "$blocked")"
+  windows_run 'C:\setup.exe /S' || fail "setup.exe /S after $blocked became writable ended with status $?"
+  installed "$default_dir"
+done
+echo "$name: setup.exe /S fails with status 2 when the program's licence or the shortcut cannot be written"
 
 # Another folder, with a file of the user's in it: the copy moves there,
 # and the uninstaller leaves the user's file and so the folder.

@@ -13,6 +13,9 @@ SetCompressor /SOLID lzma
 ; The installed files get their dates from the staged files, which carry
 ; the commit's date, so nothing of the build machine's clock is stored.
 SetDateSave on
+; A file that cannot be written fails the install (silent runs too) instead
+; of being skipped.
+AllowSkipFiles off
 
 !include MUI2.nsh
 !include LogicLib.nsh
@@ -58,6 +61,10 @@ LangString Running ${LANG_ITALIAN} "Vadozoz è aperto ($R9\${PROGRAM}).$\r$\nChi
 LangString Running ${LANG_ENGLISH} "Vadozoz is running ($R9\${PROGRAM}).$\r$\nClose it with Esci, so that the log is saved, then press Retry."
 LangString OldCopy ${LANG_ITALIAN} "La copia di Vadozoz in $R9 non si può rimuovere."
 LangString OldCopy ${LANG_ENGLISH} "The copy of Vadozoz in $R9 cannot be removed."
+LangString Failed ${LANG_ITALIAN} "Installazione non riuscita: Vadozoz non è stato installato del tutto."
+LangString Failed ${LANG_ENGLISH} "The setup failed: Vadozoz is not wholly installed."
+LangString NotRemoved ${LANG_ITALIAN} "Non è stato possibile rimuovere tutti i file di Vadozoz."
+LangString NotRemoved ${LANG_ENGLISH} "Not every file of Vadozoz could be removed."
 LangString LogsStay ${LANG_ITALIAN} "I log in C:\adif restano dove sono."
 LangString LogsStay ${LANG_ENGLISH} "The logs in C:\adif stay where they are."
 
@@ -109,12 +116,11 @@ Section "Vadozoz" Main
     RMDir "$LOCALAPPDATA\Programs"
   ${EndIf}
 
+  ; The uninstaller and its key first: a setup that fails half-way leaves a
+  ; copy that "Apps and features" can remove.
+  ClearErrors
   SetOutPath "$INSTDIR"
-  File "${STAGE}\${PROGRAM}"
-  File "${STAGE}\LICENSE.txt"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
-  CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${PROGRAM}" "" "$INSTDIR\${PROGRAM}" 0
-
   WriteRegStr HKCU "${UNINST_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKCU "${UNINST_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKCU "${UNINST_KEY}" "Publisher" `${PUBLISHER}`
@@ -129,6 +135,16 @@ Section "Vadozoz" Main
   WriteRegDWORD HKCU "${UNINST_KEY}" "EstimatedSize" $0
   WriteRegDWORD HKCU "${UNINST_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINST_KEY}" "NoRepair" 1
+
+  File "${STAGE}\${PROGRAM}"
+  File "${STAGE}\LICENSE.txt"
+  CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${PROGRAM}" "" "$INSTDIR\${PROGRAM}" 0
+  ; A file that cannot be written stops the setup by itself; the uninstaller,
+  ; a registry value or the shortcut only raise this flag.
+  ${If} ${Errors}
+    SetErrorLevel 2
+    Abort "$(Failed)"
+  ${EndIf}
   DetailPrint "$(LogsStay)"
 SectionEnd
 
@@ -137,9 +153,15 @@ SectionEnd
 Section "Uninstall"
   StrCpy $R9 $INSTDIR
   Call un.WaitUntilClosed
+  ClearErrors
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   Delete "$INSTDIR\${PROGRAM}"
   Delete "$INSTDIR\LICENSE.txt"
+  ; What is left is still registered, for another try.
+  ${If} ${Errors}
+    SetErrorLevel 2
+    Abort "$(NotRemoved)"
+  ${EndIf}
   Delete "$INSTDIR\${UNINSTALLER}"
   RMDir "$INSTDIR"
   ; Made by the first per-user install on a new account.
