@@ -42,7 +42,7 @@ trap 'rm -rf "$stage"' EXIT
 crlf() { sed 's/\r*$/\r/' "$1"; }
 cp "$program" "$stage/Vadozoz_10.exe"
 crlf "$root/LICENSE" >"$stage/LICENSE.txt"
-{ printf '\357\273\277'; crlf "$here/LEGGIMI-README.txt"; } >"$stage/LEGGIMI-README.txt"
+{ printf '\357\273\277'; crlf "$here/LEGGIMI-README.txt" | sed "s/@VERSION@/$version/g"; } >"$stage/LEGGIMI-README.txt"
 cp "$root/ui/images/vadozoz.ico" "$stage/vadozoz.ico"
 chmod 0644 "$stage"/*
 chmod 0755 "$stage/Vadozoz_10.exe"
