@@ -53,7 +53,8 @@ value() {
 windows_run() {
   local status=0
   printf '@%s\r\n@exit /b %%errorlevel%%\r\n' "$1" >"$prefix/drive_c/run.bat"
-  wine cmd /c 'C:\run.bat' </dev/null >>"$run/wine.log" 2>&1 || status=$?
+  # A setup waiting on a hidden question would hang: 124 then.
+  timeout 120 wine cmd /c 'C:\run.bat' </dev/null >>"$run/wine.log" 2>&1 || status=$?
   rm -f "$prefix/drive_c/run.bat"
   return $status
 }
@@ -120,6 +121,9 @@ cp "$setup" "$prefix/drive_c/setup.exe"
 c_drive >"$run/c.before"
 wine reg query "$key" >/dev/null 2>&1 && fail "a new prefix already has $key"
 
+# A new account has no %LOCALAPPDATA%\Programs: the setup makes it, and
+# says so in its key.
+made_programs=0x1
 # The install and what it left: the program, the shortcut, the key.
 installed() {  # the folder, Windows path
   local dir=$1 lnk files expected size
@@ -141,7 +145,7 @@ $lnk"
   for pair in "DisplayName=Vadozoz" "DisplayVersion=$version" "Publisher=$publisher" \
               "DisplayIcon=$dir\\Vadozoz_10.exe,0" "InstallLocation=$dir" \
               "UninstallString=\"$dir\\Uninstall.exe\"" "QuietUninstallString=\"$dir\\Uninstall.exe\" /S" \
-              NoModify=0x1 NoRepair=0x1; do
+              NoModify=0x1 NoRepair=0x1 "ProgramsFolderMade=${made_programs:-}"; do
     [ "$(value "${pair%%=*}")" = "${pair#*=}" ] ||
       fail "${pair%%=*} in $key is \"$(value "${pair%%=*}")\", not \"${pair#*=}\""
   done
@@ -238,7 +242,8 @@ echo "$name: setup.exe /S /D=\"$custom\" moved the copy there, and it saves cont
 logs >"$run/logs.before"
 quiet=$(value QuietUninstallString) || fail "no QuietUninstallString"
 windows_run "$quiet" || fail "$quiet ended with status $?"
-wineserver -w
+# It goes on from a copy of itself in %TEMP%.
+timeout 120 wineserver -w || fail "the uninstaller did not end"
 logs | cmp -s - "$run/logs.before" || fail "the uninstall changed C:\\adif"
 [ "$(cd "$(unix "$custom")" && ls -A)" = appunti.txt ] || fail "the uninstaller did not leave $custom as it was"
 rm -r "$(unix "$custom")"
@@ -248,6 +253,19 @@ grep -v '^\./adif/' "$run/c.before" | diff - "$run/c.after" >"$run/c.diff" ||
   fail "the uninstall left C: changed: $(cat "$run/c.diff")"
 ! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstaller left $key"
 echo "$name: the key's QuietUninstallString removed every file, the shortcut and the key; C:\\adif stayed as it was"
+
+# A %LOCALAPPDATA%\Programs that was there before the setup stays, empty.
+programs=$(unix "$localappdata")/Programs
+mkdir "$programs"
+made_programs=
+windows_run 'C:\setup.exe /S' || fail "setup.exe /S with %LOCALAPPDATA%\Programs there ended with status $?"
+installed "$default_dir"
+windows_run "$(value QuietUninstallString)" || fail "the uninstaller ended with status $?"
+timeout 120 wineserver -w || fail "the uninstaller did not end"
+[ -d "$programs" ] && [ -z "$(ls -A "$programs")" ] ||
+  fail "the uninstall did not leave %LOCALAPPDATA%\Programs, there before the setup, as it was"
+rmdir "$programs"
+echo "$name: the uninstall leaves a %LOCALAPPDATA%\Programs that the setup did not make"
 
 # The zip, unpacked into a folder of its own.
 unpacked="C:\\Radio programs\\Vadozoz-$version-win64"

@@ -97,6 +97,12 @@ FunctionEnd
 Section "Vadozoz" Main
   StrCpy $R9 $INSTDIR
   Call WaitUntilClosed
+  ; %LOCALAPPDATA%\Programs is the user's, unless a setup of ours made it:
+  ; then the uninstaller takes it away again once it is empty.
+  ReadRegDWORD $R8 HKCU "${UNINST_KEY}" "ProgramsFolderMade"
+  ${IfNot} ${FileExists} "$LOCALAPPDATA\Programs\*.*"
+    StrCpy $R8 1
+  ${EndIf}
   ; A copy installed elsewhere before is removed first, so that only one
   ; copy is registered and the Start menu entry starts the new one.
   ReadRegStr $R9 HKCU "${UNINST_KEY}" "InstallLocation"
@@ -113,7 +119,9 @@ Section "Vadozoz" Main
     ; Run in place, the old uninstaller cannot remove itself.
     Delete "$R9\${UNINSTALLER}"
     RMDir "$R9"
-    RMDir "$LOCALAPPDATA\Programs"
+    ${If} $R8 == 1
+      RMDir "$LOCALAPPDATA\Programs"
+    ${EndIf}
   ${EndIf}
 
   ; The uninstaller and its key first: a setup that fails half-way leaves a
@@ -135,6 +143,9 @@ Section "Vadozoz" Main
   WriteRegDWORD HKCU "${UNINST_KEY}" "EstimatedSize" $0
   WriteRegDWORD HKCU "${UNINST_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINST_KEY}" "NoRepair" 1
+  ${If} $R8 == 1
+    WriteRegDWORD HKCU "${UNINST_KEY}" "ProgramsFolderMade" 1
+  ${EndIf}
 
   File "${STAGE}\${PROGRAM}"
   File "${STAGE}\LICENSE.txt"
@@ -164,8 +175,10 @@ Section "Uninstall"
   ${EndIf}
   Delete "$INSTDIR\${UNINSTALLER}"
   RMDir "$INSTDIR"
-  ; Made by the first per-user install on a new account.
-  RMDir "$LOCALAPPDATA\Programs"
+  ReadRegDWORD $0 HKCU "${UNINST_KEY}" "ProgramsFolderMade"
+  ${If} $0 == 1
+    RMDir "$LOCALAPPDATA\Programs"
+  ${EndIf}
   DeleteRegKey HKCU "${UNINST_KEY}"
   DetailPrint "$(LogsStay)"
 SectionEnd
