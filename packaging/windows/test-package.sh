@@ -58,8 +58,8 @@ windows_run() {
   rm -f "$prefix/drive_c/run.bat"
   return $status
 }
-# Everything under C: but the registry files and Wine's own scratch space,
-# with each file's size and content.
+# Every path under C: (a file with a hash of its content) but Wine's own
+# system folder, temporary files and caches.
 c_drive() {
   (cd "$prefix/drive_c" && find . -path ./windows -prune -o -path "./users/*/Temp" -prune -o \
      -path "./users/*/AppData/Local/Microsoft" -prune -o -print | LC_ALL=C sort |
@@ -149,8 +149,9 @@ $lnk"
     [ "$(value "${pair%%=*}")" = "${pair#*=}" ] ||
       fail "${pair%%=*} in $key is \"$(value "${pair%%=*}")\", not \"${pair#*=}\""
   done
-  # In KiB, of the files the setup holds.
-  size=$(( ($(stat -c %s "$(unix "$dir")/Vadozoz_10.exe" "$(unix "$dir")/LICENSE.txt" | paste -sd+) + 1023) / 1024 ))
+  # In KiB, each file's rounded up, as NSIS counts the files it holds.
+  size=$(stat -c '(%s + 1023) / 1024' "$(unix "$dir")/Vadozoz_10.exe" "$(unix "$dir")/LICENSE.txt" | paste -sd+)
+  size=$((size))
   [ $(( $(value EstimatedSize) )) -eq "$size" ] ||
     fail "EstimatedSize is $(( $(value EstimatedSize) )) KiB, the files $size KiB"
   for url in URLInfoAbout HelpLink URLUpdateInfo; do
@@ -237,7 +238,7 @@ use_program "$custom\\Vadozoz_10.exe" "$custom"
 start_program
 save_contact IK3DIR
 leave
-echo "$name: setup.exe /S /D=\"$custom\" moved the copy there, and it saves contacts"
+echo "$name: setup.exe /S /D=$custom moved the copy there, and it saves contacts"
 
 logs >"$run/logs.before"
 quiet=$(value QuietUninstallString) || fail "no QuietUninstallString"
