@@ -36,6 +36,7 @@ void LogLines::Reset(std::vector<LogLine> lines) {
     chunks_.clear();
     count_ = 0;
     longWords_ = 0;
+    units_ = 0;
     Replace(0, 0, lines);
 }
 
@@ -99,6 +100,42 @@ std::size_t LogLines::StartOf(std::size_t line) const {
     return start;
 }
 
+std::size_t LogLines::UnitStartOf(std::size_t line, std::size_t endUnits) const {
+    if (chunks_.empty()) return 0;
+    std::size_t start = 0;
+    std::size_t c = 0;
+    for (; c + 1 < chunks_.size() && line >= chunks_[c].lines.size(); ++c) {
+        line -= chunks_[c].lines.size();
+        start += chunks_[c].units + chunks_[c].lines.size() * endUnits;
+    }
+    const std::vector<LogLine>& lines = chunks_[c].lines;
+    for (std::size_t i = 0; i < line && i < lines.size(); ++i) start += lines[i].units + endUnits;
+    return start;
+}
+
+std::size_t LogLines::TotalUnits(std::size_t endUnits) const {
+    return units_ + (count_ > 0 ? count_ - 1 : 0) * endUnits;
+}
+
+LogLines::Place LogLines::Locate(std::size_t position, std::size_t endUnits) const {
+    std::size_t line = 0;
+    std::size_t c = 0;
+    for (; c + 1 < chunks_.size(); ++c) {
+        const std::size_t span = chunks_[c].units + chunks_[c].lines.size() * endUnits;
+        if (position < span) break;
+        position -= span;
+        line += chunks_[c].lines.size();
+    }
+    if (chunks_.empty()) return {0, 0};
+    const std::vector<LogLine>& lines = chunks_[c].lines;
+    const bool lastChunk = c + 1 == chunks_.size();
+    for (std::size_t i = 0; i + (lastChunk ? 1 : 0) < lines.size(); ++i, ++line) {
+        if (position < lines[i].units + endUnits || i + 1 == lines.size()) return {line, position};
+        position -= lines[i].units + endUnits;
+    }
+    return {line, std::min(position, lines.back().units)};
+}
+
 std::pair<std::size_t, std::size_t> LogLines::Find(std::size_t line) const {
     if (chunks_.empty()) return {0, 0};
     std::size_t c = 0;
@@ -108,7 +145,11 @@ std::pair<std::size_t, std::size_t> LogLines::Find(std::size_t line) const {
 
 void LogLines::Recount(Chunk& chunk) {
     chunk.bytes = 0;
-    for (const LogLine& line : chunk.lines) chunk.bytes += line.bytes + kLineEnd;
+    chunk.units = 0;
+    for (const LogLine& line : chunk.lines) {
+        chunk.bytes += line.bytes + kLineEnd;
+        chunk.units += line.units;
+    }
 }
 
 void LogLines::Tally(const Chunk& chunk, int sign) {
@@ -117,9 +158,11 @@ void LogLines::Tally(const Chunk& chunk, int sign) {
     if (sign > 0) {
         count_ += chunk.lines.size();
         longWords_ += longWords;
+        units_ += chunk.units;
     } else {
         count_ -= chunk.lines.size();
         longWords_ -= longWords;
+        units_ -= chunk.units;
     }
 }
 

@@ -44,10 +44,24 @@ public:
     // How many lines have a long word.
     std::size_t LongWordLines() const { return longWords_; }
 
+    // The same in the box's units, where a paragraph end takes `endUnits`
+    // (two for a Windows edit control's CR LF): where a line begins, the
+    // length of the whole text, and the line that holds a box position with
+    // the units before it in that line. A position past the last line's end
+    // is at its end; one within a paragraph end is past its line's units.
+    std::size_t UnitStartOf(std::size_t line, std::size_t endUnits) const;
+    std::size_t TotalUnits(std::size_t endUnits) const;
+    struct Place {
+        std::size_t line;
+        std::size_t units;
+    };
+    Place Locate(std::size_t position, std::size_t endUnits) const;
+
 private:
     struct Chunk {
         std::vector<LogLine> lines;
         std::size_t bytes = 0;  // line ends included
+        std::size_t units = 0;  // line ends left out
     };
     // The chunk that holds `line`, and the line's index in it; the end of
     // the last chunk for line == Count().
@@ -59,6 +73,7 @@ private:
     std::vector<Chunk> chunks_;
     std::size_t count_ = 0;
     std::size_t longWords_ = 0;
+    std::size_t units_ = 0;
 };
 
 }  // namespace vadozoz::ui

@@ -12,20 +12,40 @@ using namespace vadozoz::ui;
 namespace {
 
 // The table against the plain list it stands for.
+// Box positions too, with paragraph ends of two units (a Windows edit
+// control) and of one.
 void ExpectSame(const LogLines& table, const std::vector<LogLine>& model) {
     ASSERT_EQ(table.Count(), model.size());
     std::size_t start = 0;
     std::size_t longWords = 0;
+    std::size_t units[3] = {};
     for (std::size_t i = 0; i < model.size(); ++i) {
         ASSERT_EQ(table.At(i), model[i]) << "line " << i;
         // Every line's start would make the test slow; these cross every chunk.
         if (i % 61 == 0 || i + 1 == model.size()) {
             ASSERT_EQ(table.StartOf(i), start) << "line " << i;
+            for (std::size_t end : {1, 2}) {
+                ASSERT_EQ(table.UnitStartOf(i, end), units[end]) << "line " << i;
+                // The line's start, its last unit and the last unit of its end.
+                const std::size_t inLine[] = {0, model[i].units, model[i].units + end - 1};
+                for (std::size_t k = 0; k < (i + 1 < model.size() ? 3u : 2u); ++k) {
+                    const LogLines::Place place = table.Locate(units[end] + inLine[k], end);
+                    ASSERT_EQ(place.line, i) << "line " << i << ", end of " << end;
+                    ASSERT_EQ(place.units, inLine[k]) << "line " << i << ", end of " << end;
+                }
+            }
         }
         start += model[i].bytes + 2;
+        units[1] += model[i].units + 1;
+        units[2] += model[i].units + 2;
         longWords += model[i].longWord;
     }
     EXPECT_EQ(table.LongWordLines(), longWords);
+    EXPECT_EQ(table.TotalUnits(1), units[1] - 1);
+    EXPECT_EQ(table.TotalUnits(2), units[2] - 2);
+    // Past the end is at the end.
+    EXPECT_EQ(table.Locate(units[2] + 5, 2).line, model.size() - 1);
+    EXPECT_EQ(table.Locate(units[2] + 5, 2).units, model.back().units);
 }
 
 }  // namespace
