@@ -33,6 +33,23 @@ test-windows:
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml; \
 	  status=$$?; $(CURDIR)/scripts/skipped-tests ctest-results.xml; exit $$status
 
+# The Windows window's log box beside the bare edit control, cross-built and
+# run under Wine on a private X display; Google Benchmark built from
+# Debian's source package (scripts/benchmark-source).
+WINDOWS_BENCH_BUILD := build-windows-bench
+.PHONY: bench-windows
+bench-windows:
+	@scripts/install-deps windows
+	scripts/benchmark-source $(WINDOWS_BENCH_BUILD)/benchmark-source
+	cmake -S . -B $(WINDOWS_BENCH_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DVADOZOZ_WINDOW=OFF -DVADOZOZ_TESTS=OFF -DVADOZOZ_BENCH=ON \
+	  -DVADOZOZ_BENCHMARK_SOURCE=$(CURDIR)/$(WINDOWS_BENCH_BUILD)/benchmark-source/benchmark-1.7.1
+	cmake --build $(WINDOWS_BENCH_BUILD) -j $(JOBS) --target win32_window_bench
+	bash ui/win32/tests/on_display.sh $(CURDIR)/$(WINDOWS_BENCH_BUILD)/wine-prefix \
+	  $(WINDOWS_BENCH_BUILD)/bench/win32_window_bench.exe --benchmark_report_aggregates_only=true \
+	  --benchmark_out=Z:$(CURDIR)/$(WINDOWS_BENCH_BUILD)/bench/win32_window.json --benchmark_out_format=json \
+	  $(BENCH_ARGS)
+
 bench:
 	@scripts/install-deps bench
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVADOZOZ_TESTS=OFF -DVADOZOZ_BENCH=ON

@@ -24,6 +24,8 @@ std::string_view NextPart(std::string_view& name) {
 
 }  // namespace
 
+// The Windows benchmark keeps no files: no scratch folder there.
+#ifndef _WIN32
 ScratchFolder::ScratchFolder() {
     std::string pattern = (fs::temp_directory_path() / "vadozoz-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a folder in " + pattern);
@@ -34,6 +36,7 @@ ScratchFolder::~ScratchFolder() {
     std::error_code ignored;
     fs::remove_all(path_, ignored);
 }
+#endif
 
 std::string NameOf(const FigureName& figure) {
     std::string name = figure.operation;

@@ -3,9 +3,9 @@
 
 namespace vadozoz::ui::win32 {
 
-BoxTextView::BoxTextView(HWND box) {
-    const auto length = static_cast<std::size_t>(GetWindowTextLengthW(box));
-    handle_ = reinterpret_cast<HLOCAL>(SendMessageW(box, EM_GETHANDLE, 0, 0));
+BoxTextView::BoxTextView(HWND box, WNDPROC control) {
+    const auto length = static_cast<std::size_t>(CallWindowProcW(control, box, WM_GETTEXTLENGTH, 0, 0));
+    handle_ = reinterpret_cast<HLOCAL>(CallWindowProcW(control, box, EM_GETHANDLE, 0, 0));
     if (const void* text = handle_ ? LocalLock(handle_) : nullptr) {
         text_ = std::u16string_view(static_cast<const char16_t*>(text), length);
         return;

@@ -14,7 +14,8 @@ namespace vadozoz::ui::win32 {
 // handle, the whole text is copied once instead.
 class BoxTextView {
 public:
-    explicit BoxTextView(HWND box);
+    // `control` is the control's own window procedure.
+    BoxTextView(HWND box, WNDPROC control);
     ~BoxTextView();
     BoxTextView(const BoxTextView&) = delete;
     BoxTextView& operator=(const BoxTextView&) = delete;

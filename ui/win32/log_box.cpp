@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log_box.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "box_text_view.h"
 #include "ui/box_text.h"
@@ -15,11 +15,15 @@ namespace {
 constexpr std::u16string_view kParagraphEnd = u"\r\n";
 constexpr std::size_t kEndUnits = kParagraphEnd.size();
 
-constexpr UINT_PTR kSubclassId = 1;
-
 const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
-std::size_t BoxLength(HWND box) { return static_cast<std::size_t>(GetWindowTextLengthW(box)); }
+// The log box of each control, found without a call to the window server
+// (as GetProp and SetWindowSubclass's lookups are under Wine): the box sees
+// every message of its control.
+std::vector<std::pair<HWND, LogBox*>>& Boxes() {
+    static std::vector<std::pair<HWND, LogBox*>> boxes;
+    return boxes;
+}
 
 bool IsHighSurrogate(WPARAM c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(WPARAM c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -59,7 +63,9 @@ LogBox::LogBox(HWND parent, int id, LogBuffer& buffer, std::function<void()> onC
       buffer_(buffer),
       onChange_(std::move(onChange)) {
     SendMessageW(box_, EM_SETLIMITTEXT, 0, 0);  // no limit but the system's
-    SetWindowSubclass(box_, Subclass, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    Boxes().emplace_back(box_, this);
+    control_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(box_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LogBox::Procedure)));
     lines_.Reset(LinesOf(buffer_.GetText()));
     if (!buffer_.GetText().empty()) {
         mirroring_ = true;
@@ -74,7 +80,11 @@ LogBox::LogBox(HWND parent, int id, LogBuffer& buffer, std::function<void()> onC
 
 LogBox::~LogBox() {
     buffer_.SetListener({});
-    if (IsWindow(box_)) RemoveWindowSubclass(box_, Subclass, kSubclassId);
+    if (IsWindow(box_) &&
+        GetWindowLongPtrW(box_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&LogBox::Procedure)) {
+        SetWindowLongPtrW(box_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control_));
+    }
+    std::erase_if(Boxes(), [this](const auto& box) { return box.second == this; });
 }
 
 bool LogBox::OnCommand(WPARAM wParam, LPARAM) {
@@ -86,19 +96,28 @@ bool LogBox::OnCommand(WPARAM wParam, LPARAM) {
 bool LogBox::OnNotify(LPARAM) { return false; }
 
 void LogBox::CaretToEnd() {
-    const auto end = static_cast<WPARAM>(BoxLength(box_));
+    const auto end = static_cast<WPARAM>(Length());
     SendMessageW(box_, EM_SETSEL, end, static_cast<LPARAM>(end));
     SendMessageW(box_, EM_SCROLLCARET, 0, 0);
 }
 
-LRESULT CALLBACK LogBox::Subclass(HWND, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
-    return reinterpret_cast<LogBox*>(self)->Filter(message, wParam, lParam);
+LRESULT CALLBACK LogBox::Procedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+    for (const auto& [control, owner] : Boxes()) {
+        if (control == box) return owner->Filter(message, wParam, lParam);
+    }
+    return DefWindowProcW(box, message, wParam, lParam);
 }
+
+LRESULT LogBox::Control(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return CallWindowProcW(control_, box_, message, wParam, lParam);
+}
+
+std::size_t LogBox::Length() const { return static_cast<std::size_t>(Control(WM_GETTEXTLENGTH, 0, 0)); }
 
 LRESULT LogBox::Filter(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_GETDLGCODE) {
         // Tab leaves the box, as in a dialog; Enter stays in it.
-        LRESULT code = DefSubclassProc(box_, message, wParam, lParam);
+        LRESULT code = Control(message, wParam, lParam);
         const auto* key = reinterpret_cast<const MSG*>(lParam);
         if (key && key->message == WM_KEYDOWN && key->wParam == VK_TAB) code &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS);
         return code;
@@ -112,15 +131,15 @@ LRESULT LogBox::Filter(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CHAR && pendingHigh_ && IsLowSurrogate(wParam)) {
         const char16_t pair[] = {pendingHigh_, static_cast<char16_t>(wParam), 0};
         pendingHigh_ = 0;
-        return Typed([&] { return DefSubclassProc(box_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pair)); });
+        return Typed([&] { return Control(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pair)); });
     }
     if (message == WM_CHAR || message == WM_IME_CHAR) pendingHigh_ = 0;
     if ((message == WM_CHAR && wParam == VK_BACK) || (message == WM_KEYDOWN && wParam == VK_DELETE)) {
         KeepPairWhole(wParam == VK_DELETE);
     }
     const bool typing = IsTyping(message, wParam);
-    if (!typing && !IsOtherChange(message)) return DefSubclassProc(box_, message, wParam, lParam);
-    const auto handle = [&] { return DefSubclassProc(box_, message, wParam, lParam); };
+    if (!typing && !IsOtherChange(message)) return Control(message, wParam, lParam);
+    const auto handle = [&] { return Control(message, wParam, lParam); };
     if (typing) return Typed(handle);
     const std::optional<Selection> outer = typing_;
     typing_.reset();
@@ -145,7 +164,7 @@ void LogBox::KeepPairWhole(bool forward) {
     const std::size_t caret = selection.start;
     bool pair = false;
     {
-        const BoxTextView box(box_);
+        const BoxTextView box(box_, control_);
         const std::u16string_view text = box.Text();
         pair = forward ? caret + 1 < text.size() && IsHighSurrogate(text[caret]) && IsLowSurrogate(text[caret + 1])
                        : caret >= 2 && IsHighSurrogate(text[caret - 2]) && IsLowSurrogate(text[caret - 1]);
@@ -158,7 +177,7 @@ void LogBox::KeepPairWhole(bool forward) {
 LogBox::Selection LogBox::CurrentSelection() const {
     DWORD start = 0;
     DWORD end = 0;
-    SendMessageW(box_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    Control(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     return {start, end};
 }
 
@@ -175,7 +194,7 @@ void LogBox::MirrorIntoBox(const LogChange& change) {
         // Records at the end: no reset of the whole box.
         const std::size_t last = lines_.Count() - 1;
         lines_.Replace(last, 1, LinesOf(text.substr(lines_.StartOf(last))));
-        const auto end = static_cast<WPARAM>(BoxLength(box_));
+        const auto end = static_cast<WPARAM>(Length());
         SendMessageW(box_, EM_SETSEL, end, static_cast<LPARAM>(end));
         SendMessageW(box_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Wide(BoxTextOf(added, kParagraphEnd))));
     } else {
@@ -187,7 +206,7 @@ void LogBox::MirrorIntoBox(const LogChange& change) {
 
 void LogBox::TakeUserEdit() {
     const std::size_t oldLength = lines_.TotalUnits(kEndUnits);
-    const std::size_t newLength = BoxLength(box_);
+    const std::size_t newLength = Length();
     std::optional<BoxEdit> edit;
     if (typing_) {
         const Selection after = CurrentSelection();
@@ -195,7 +214,7 @@ void LogBox::TakeUserEdit() {
     }
     if (!edit) {
         // An edit we could not foresee: the whole texts compared, once.
-        const BoxTextView box(box_);
+        const BoxTextView box(box_, control_);
         edit = DifferenceOf(BoxTextOf(buffer_.GetText(), kParagraphEnd), box.Text());
     }
     Take(*edit);
@@ -263,7 +282,7 @@ void LogBox::Take(BoxEdit edit) {
     std::string inserted;
     std::u16string shown;
     {
-        const BoxTextView box(box_);
+        const BoxTextView box(box_, control_);
         const std::u16string_view now = box.Text();
         inserted = LogTextOf(now.substr(std::min(edit.at, now.size()), edit.inserted), kParagraphEnd);
         std::string lines(log.substr(headStart, start - headStart));

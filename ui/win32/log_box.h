@@ -46,8 +46,11 @@ public:
     void CaretToEnd();
 
 private:
-    static LRESULT CALLBACK Subclass(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                     DWORD_PTR self);
+    static LRESULT CALLBACK Procedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
+    // The control's own handling of a message, past our filter: for what
+    // we ask of it, and for what we let through.
+    LRESULT Control(UINT message, WPARAM wParam, LPARAM lParam) const;
+    std::size_t Length() const;
     LRESULT Filter(UINT message, WPARAM wParam, LPARAM lParam);
     // Runs `handle` with the selection before it kept as typing_.
     LRESULT Typed(const std::function<LRESULT()>& handle);
@@ -63,6 +66,7 @@ private:
     void ReplaceInBox(std::size_t from, std::size_t to, const std::u16string& text);
 
     HWND box_;
+    WNDPROC control_ = nullptr;  // the edit control's own window procedure
     LogBuffer& buffer_;
     std::function<void()> onChange_;
     LogLines lines_;
