@@ -198,21 +198,12 @@ LogBox::Selection LogBox::CurrentSelection() const {
 void LogBox::MirrorIntoBox(const LogChange& change) {
     mirroring_ = true;
     const std::string_view text = buffer_.GetText();
-    const std::string_view added = text.substr(std::min(change.offset, text.size()));
-    // The added text must begin a character of its own: neither the LF of
-    // a CR LF nor the rest of a UTF-8 sequence.
-    const bool appended = change.removed == 0 && change.offset > 0 && added.size() == change.inserted &&
-                          !added.empty() && added.front() != '\n' &&
-                          (static_cast<unsigned char>(added.front()) & 0xC0) != 0x80;
-    if (appended) {
+    if (const std::optional<std::string_view> added = TakeProgramChange(lines_, text, change)) {
         // Records at the end: no reset of the whole box.
-        const std::size_t last = lines_.Count() - 1;
-        lines_.Replace(last, 1, LinesOf(text.substr(lines_.StartOf(last))));
         const auto end = static_cast<WPARAM>(Length());
         SendMessageW(box_, EM_SETSEL, end, static_cast<LPARAM>(end));
-        SendMessageW(box_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Wide(BoxTextOf(added, kParagraphEnd))));
+        SendMessageW(box_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Wide(BoxTextOf(*added, kParagraphEnd))));
     } else {
-        lines_.Reset(LinesOf(text));
         SetWindowTextW(box_, Wide(BoxTextOf(text, kParagraphEnd)));
     }
     mirroring_ = false;
