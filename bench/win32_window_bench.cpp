@@ -254,12 +254,12 @@ int main(int argc, char** argv) {
         // A start with 100,000 records takes the control half a minute.
         const int starts = size >= 100000 ? 1 : size >= 10000 ? 3 : 5;
         const int repetitions = size >= 100000 ? 3 : 5;
-        Register({"win32-start", Side::Ours, size}, [size](auto& s) { StartOurs(s, size); }, starts, 1);
-        Register({"win32-start", Side::Reference, size}, [size](auto& s) { StartReference(s, size); }, starts, 1);
-        Register({"win32-salva", Side::Ours, size}, [size](auto& s) { SalvaOurs(s, size); }, repetitions, 5);
-        Register({"win32-salva", Side::Reference, size}, [size](auto& s) { SalvaReference(s, size); }, repetitions, 5);
+        Register({"wine_start", Side::Ours, size}, [size](auto& s) { StartOurs(s, size); }, starts, 1);
+        Register({"wine_start", Side::Reference, size}, [size](auto& s) { StartReference(s, size); }, starts, 1);
+        Register({"wine_salva", Side::Ours, size}, [size](auto& s) { SalvaOurs(s, size); }, repetitions, 5);
+        Register({"wine_salva", Side::Reference, size}, [size](auto& s) { SalvaReference(s, size); }, repetitions, 5);
         for (const bool middle : {false, true}) {
-            const std::string operation = middle ? "win32-keystroke-middle" : "win32-keystroke-end";
+            const std::string operation = middle ? "wine_keystroke_middle" : "wine_keystroke_end";
             Register({operation, Side::Ours, size}, [=](auto& s) { KeystrokeOurs(s, size, middle); }, repetitions, 10);
             Register({operation, Side::Reference, size}, [=](auto& s) { KeystrokeReference(s, size, middle); },
                      repetitions, 10);

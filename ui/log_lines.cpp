@@ -166,4 +166,18 @@ void LogLines::Tally(const Chunk& chunk, int sign) {
     }
 }
 
+std::optional<std::string_view> TakeProgramChange(LogLines& lines, std::string_view log, const LogChange& change) {
+    const std::string_view added = log.substr(std::min(change.offset, log.size()));
+    const bool appended = change.removed == 0 && change.offset > 0 && added.size() == change.inserted &&
+                          !added.empty() && added.front() != '\n' &&
+                          (static_cast<unsigned char>(added.front()) & 0xC0) != 0x80;
+    if (!appended) {
+        lines.Reset(LinesOf(log));
+        return std::nullopt;
+    }
+    const std::size_t last = lines.Count() - 1;
+    lines.Replace(last, 1, LinesOf(log.substr(lines.StartOf(last))));
+    return added;
+}
+
 }  // namespace vadozoz::ui

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include "core/log_buffer.h"
 
 namespace vadozoz::ui {
 
@@ -75,5 +78,13 @@ private:
     std::size_t longWords_ = 0;
     std::size_t units_ = 0;
 };
+
+// Keeps `lines` in step with a change the program made to `log` (the text
+// after it), and tells the box what to do: when the change only added text
+// at the end, and that text begins a character of its own (neither the LF
+// of a CR LF nor the rest of a UTF-8 sequence), that text, which the box
+// takes at its end as it stands; for any other change nothing, and the box
+// takes the whole text anew.
+std::optional<std::string_view> TakeProgramChange(LogLines& lines, std::string_view log, const LogChange& change);
 
 }  // namespace vadozoz::ui

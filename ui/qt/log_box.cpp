@@ -53,22 +53,13 @@ LogBox::LogBox(QPlainTextEdit* box, LogBuffer& buffer, std::function<void()> onC
 void LogBox::MirrorIntoBox(const LogChange& change) {
     mirroring_ = true;
     const std::string_view text = buffer_.GetText();
-    const std::string_view added = text.substr(std::min(change.offset, text.size()));
-    // The added text must begin a character of its own: neither the LF of
-    // a CR LF nor the rest of a UTF-8 sequence.
-    const bool appended = change.removed == 0 && change.offset > 0 && added.size() == change.inserted &&
-                          !added.empty() && added.front() != '\n' &&
-                          (static_cast<unsigned char>(added.front()) & 0xC0) != 0x80;
-    if (appended) {
+    if (const std::optional<std::string_view> added = TakeProgramChange(lines_, text, change)) {
         // Records at the end: no reset of the whole box.
-        const std::size_t last = lines_.Count() - 1;
-        lines_.Replace(last, 1, LinesOf(text.substr(lines_.StartOf(last))));
         FollowLongWords();
         QTextCursor end(box_->document());
         end.movePosition(QTextCursor::End);
-        end.insertText(Q16(BoxTextOf(added)));
+        end.insertText(Q16(BoxTextOf(*added)));
     } else {
-        lines_.Reset(LinesOf(text));
         FollowLongWords();
         if (text.empty()) {
             box_->clear();

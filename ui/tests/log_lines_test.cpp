@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/log_buffer.h"
 #include "ui/log_lines.h"
 
 using namespace vadozoz::ui;
@@ -91,5 +94,38 @@ TEST(LogLines, ReplacementsKeepEveryLineInItsPlace) {
         model.insert(model.begin() + static_cast<std::ptrdiff_t>(first), added.begin(), added.end());
         ExpectSame(table, model);
         if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+// The program's changes, as the log buffer reports them: an append that
+// begins a character of its own is taken at the box's end, anything else
+// sets the box anew; either way the table is the log's.
+TEST(LogLines, ProgramChanges) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::function<void(vadozoz::LogBuffer&)> change;
+        std::optional<std::string> appended;
+    };
+    const Case cases[] = {
+        {"a record after records", "<EOR>\r\n", [](auto& log) { log.Append("<EOR>\r\n"); }, "<EOR>\r\n"},
+        {"the first text", "", [](auto& log) { log.Append("a\r\nb"); }, std::nullopt},
+        {"the LF of a CR LF", "a\r", [](auto& log) { log.Append("\nb"); }, std::nullopt},
+        {"the rest of a UTF-8 sequence", "a\xC3", [](auto& log) { log.Append("\xA8"); }, std::nullopt},
+        {"a new text", "a\r\nb", [](auto& log) { log.SetText("c"); }, std::nullopt},
+        {"emptied", "a\r\nb", [](auto& log) { log.Clear(); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        vadozoz::LogBuffer log;
+        log.SetText(c.before);
+        LogLines table;
+        table.Reset(LinesOf(c.before));
+        std::optional<std::string_view> appended;
+        log.SetListener([&](const vadozoz::LogChange& change) {
+            appended = TakeProgramChange(table, log.GetText(), change);
+        });
+        c.change(log);
+        EXPECT_EQ(appended, c.appended) << c.name;
+        ExpectSame(table, LinesOf(log.GetText()));
     }
 }

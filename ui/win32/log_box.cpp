@@ -17,12 +17,20 @@ constexpr std::size_t kEndUnits = kParagraphEnd.size();
 
 const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
-// The log box of each control, found without a call to the window server
-// (as GetProp and SetWindowSubclass's lookups are under Wine): the box sees
-// every message of its control.
-std::vector<std::pair<HWND, LogBox*>>& Boxes() {
-    static std::vector<std::pair<HWND, LogBox*>> boxes;
-    return boxes;
+// The log box of each control and the control's own window procedure,
+// found without a call to the window server (as GetProp and
+// SetWindowSubclass's lookups are under Wine): the box sees every message
+// of its control. A control that outlives its box (a subclass of another's
+// lies over ours) is passed on to its own procedure until it is destroyed.
+struct Subclassed {
+    HWND control;
+    WNDPROC own;
+    LogBox* box;
+};
+
+std::vector<Subclassed>& Controls() {
+    static std::vector<Subclassed> controls;
+    return controls;
 }
 
 bool IsHighSurrogate(WPARAM c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -63,9 +71,9 @@ LogBox::LogBox(HWND parent, int id, LogBuffer& buffer, std::function<void()> onC
       buffer_(buffer),
       onChange_(std::move(onChange)) {
     SendMessageW(box_, EM_SETLIMITTEXT, 0, 0);  // no limit but the system's
-    Boxes().emplace_back(box_, this);
     control_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(box_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LogBox::Procedure)));
+    Controls().push_back({box_, control_, this});
     lines_.Reset(LinesOf(buffer_.GetText()));
     if (!buffer_.GetText().empty()) {
         mirroring_ = true;
@@ -80,11 +88,13 @@ LogBox::LogBox(HWND parent, int id, LogBuffer& buffer, std::function<void()> onC
 
 LogBox::~LogBox() {
     buffer_.SetListener({});
-    if (IsWindow(box_) &&
-        GetWindowLongPtrW(box_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&LogBox::Procedure)) {
-        SetWindowLongPtrW(box_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control_));
+    const bool ours = IsWindow(box_) &&
+                      GetWindowLongPtrW(box_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&LogBox::Procedure);
+    if (ours) SetWindowLongPtrW(box_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control_));
+    for (Subclassed& control : Controls()) {
+        if (control.box == this) control.box = nullptr;
     }
-    std::erase_if(Boxes(), [this](const auto& box) { return box.second == this; });
+    if (ours || !IsWindow(box_)) std::erase_if(Controls(), [this](const Subclassed& c) { return c.control == box_; });
 }
 
 bool LogBox::OnCommand(WPARAM wParam, LPARAM) {
@@ -102,8 +112,12 @@ void LogBox::CaretToEnd() {
 }
 
 LRESULT CALLBACK LogBox::Procedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-    for (const auto& [control, owner] : Boxes()) {
-        if (control == box) return owner->Filter(message, wParam, lParam);
+    for (const Subclassed& control : Controls()) {
+        if (control.control != box) continue;
+        if (control.box) return control.box->Filter(message, wParam, lParam);
+        const WNDPROC own = control.own;
+        if (message == WM_NCDESTROY) std::erase_if(Controls(), [box](const Subclassed& c) { return c.control == box; });
+        return CallWindowProcW(own, box, message, wParam, lParam);
     }
     return DefWindowProcW(box, message, wParam, lParam);
 }
@@ -184,21 +198,12 @@ LogBox::Selection LogBox::CurrentSelection() const {
 void LogBox::MirrorIntoBox(const LogChange& change) {
     mirroring_ = true;
     const std::string_view text = buffer_.GetText();
-    const std::string_view added = text.substr(std::min(change.offset, text.size()));
-    // The added text must begin a character of its own: neither the LF of
-    // a CR LF nor the rest of a UTF-8 sequence.
-    const bool appended = change.removed == 0 && change.offset > 0 && added.size() == change.inserted &&
-                          !added.empty() && added.front() != '\n' &&
-                          (static_cast<unsigned char>(added.front()) & 0xC0) != 0x80;
-    if (appended) {
+    if (const std::optional<std::string_view> added = TakeProgramChange(lines_, text, change)) {
         // Records at the end: no reset of the whole box.
-        const std::size_t last = lines_.Count() - 1;
-        lines_.Replace(last, 1, LinesOf(text.substr(lines_.StartOf(last))));
         const auto end = static_cast<WPARAM>(Length());
         SendMessageW(box_, EM_SETSEL, end, static_cast<LPARAM>(end));
-        SendMessageW(box_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Wide(BoxTextOf(added, kParagraphEnd))));
+        SendMessageW(box_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Wide(BoxTextOf(*added, kParagraphEnd))));
     } else {
-        lines_.Reset(LinesOf(text));
         SetWindowTextW(box_, Wide(BoxTextOf(text, kParagraphEnd)));
     }
     mirroring_ = false;

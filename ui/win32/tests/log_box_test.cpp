@@ -88,7 +88,9 @@ class LogBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host_ = std::make_unique<BoxHost>(log_);
-        if (GetForegroundWindow() != host_->Window()) GTEST_SKIP() << "the test window could not take the keyboard";
+        // The display is the test's own: a window that cannot take the
+        // keyboard there is a fault, not a reason to skip.
+        ASSERT_EQ(GetForegroundWindow(), host_->Window()) << "the test window could not take the keyboard";
     }
 
     void Select(std::size_t start, std::size_t end) {
