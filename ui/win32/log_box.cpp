@@ -130,8 +130,10 @@ std::size_t LogBox::Length() const { return static_cast<std::size_t>(Control(WM_
 
 LRESULT LogBox::Filter(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_GETDLGCODE) {
-        // Tab leaves the box, as in a dialog; Enter stays in it.
-        LRESULT code = Control(message, wParam, lParam);
+        // Tab leaves the box, as in a dialog; Enter stays in it. Tab coming
+        // in must not select the whole log, as the dialog manager does for
+        // an edit control: the next key would replace every record.
+        LRESULT code = Control(message, wParam, lParam) & ~DLGC_HASSETSEL;
         const auto* key = reinterpret_cast<const MSG*>(lParam);
         if (key && key->message == WM_KEYDOWN && key->wParam == VK_TAB) code &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS);
         return code;

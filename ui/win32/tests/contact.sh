@@ -71,7 +71,10 @@ for refusal in "${refusals[@]}"; do
   echo "$name: \"$value\" refused with \"$message\", log.ziz unchanged"
 done
 
+# Into the log box by the keyboard too: Tab brings the caret to where it
+# was, at the end, and selects nothing that the typing would replace.
 click_log_box
+xdotool key shift+Tab Tab
 xdotool type --delay 25 'nota'
 sleep 0.3
 expect_bytes "$adif/log.ziz"
