@@ -24,6 +24,7 @@ for dpi in 96 192; do
   centre_x=$((X + WIDTH / 2)) centre_y=$((Y + HEIGHT / 2))
   [ "$centre_x" -ge 1230 ] && [ "$centre_x" -le 1330 ] && [ "$centre_y" -ge 670 ] && [ "$centre_y" -le 770 ] ||
     fail "at $dpi dpi the window is not centred: ${WIDTH}x$HEIGHT at $X,$Y"
+  sleep 1  # painted, for the screenshot
   import -window root "$work/$name-${dpi}dpi.png" 2>/dev/null
   [ "$(tool accessible_names focus)" = Text1 ] || fail "at $dpi dpi the focus starts in $(tool accessible_names focus)"
   visited=Text1
@@ -47,6 +48,7 @@ wineserver -w
 start_program
 eval "$(xdotool getwindowgeometry --shell "$main")"
 [ "$WIDTH" -ge $((865 * 2)) ] || fail "with larger text the window is only ${WIDTH}x$HEIGHT"
+sleep 1
 import -window root "$work/$name-large-text.png" 2>/dev/null
 tool accessible_names >"$run/names" || fail "with larger text a screen reader reads: $(cat "$run/names")"
 echo "$name: with larger text the window is ${WIDTH}x$HEIGHT (screenshot: $work/$name-large-text.png)"
