@@ -65,12 +65,12 @@ std::optional<std::string> DecodeUtf16(std::string_view bytes, bool bigEndian) {
     out.reserve(bytes.size() + bytes.size() / 2);
     for (std::size_t i = 0; i < bytes.size(); i += 2) {
         char32_t cp = unit(i);
-        if (cp >= 0xDC00 && cp <= 0xDFFF) return std::nullopt;  // a second half alone
-        if (cp >= 0xD800 && cp <= 0xDBFF) {
+        if (IsLowSurrogate(cp)) return std::nullopt;  // a second half alone
+        if (IsHighSurrogate(cp)) {
             if (i + 4 > bytes.size()) return std::nullopt;
             const char32_t low = unit(i + 2);
-            if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            if (!IsLowSurrogate(low)) return std::nullopt;
+            cp = FromSurrogates(cp, low);
             i += 2;
         }
         AppendUtf8(out, cp);

@@ -35,6 +35,15 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+void AppendUtf16(std::u16string& out, char32_t cp) {
+    if (cp < 0x10000) {
+        out += static_cast<char16_t>(cp);
+    } else {
+        out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+        out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    }
+}
+
 std::size_t Utf8SequenceAt(const unsigned char* p, std::size_t left, char32_t* codePoint) {
     const unsigned char c = p[0];
     if (c < 0x80) {

@@ -32,6 +32,15 @@ std::size_t Utf8SequenceAt(const unsigned char* p, std::size_t left, char32_t* c
 // Appends the UTF-8 of one code point (not a surrogate).
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// UTF-16, as text boxes and Notepad's "Unicode" files hold it: a code point
+// beyond the BMP is a pair of surrogates.
+constexpr bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+constexpr bool IsSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+constexpr char32_t FromSurrogates(char32_t high, char32_t low) { return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00); }
+// Appends the UTF-16 of one code point (not a surrogate).
+void AppendUtf16(std::u16string& out, char32_t codePoint);
+
 // The reading of DecodeLogBytes elsewhere than on Windows: UTF-8, and each
 // byte that starts no valid sequence as its Windows-1252 character.
 std::string DecodeUtf8OrWindows1252(std::string bytes);

@@ -70,11 +70,8 @@ std::u16string BoxTextOf(std::string_view logText, std::u16string_view paragraph
             const std::size_t len = CharLength(p + i, n - i, cp);
             if (len == 1 || IsHidden(cp)) {
                 box += kStandIn;
-            } else if (cp >= 0x10000) {
-                box += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-                box += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
             } else {
-                box += static_cast<char16_t>(cp);
+                AppendUtf16(box, cp);
             }
             i += len;
         }
@@ -93,9 +90,9 @@ std::string LogTextOf(std::u16string_view boxText, std::u16string_view paragraph
             continue;
         }
         char32_t cp = boxText[i++];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i < boxText.size() && boxText[i] >= 0xDC00 && boxText[i] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (boxText[i++] - 0xDC00);
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+        if (IsHighSurrogate(cp) && i < boxText.size() && IsLowSurrogate(boxText[i])) {
+            cp = FromSurrogates(cp, boxText[i++]);
+        } else if (IsSurrogate(cp)) {
             cp = kStandIn;  // a lone surrogate has no UTF-8
         }
         AppendUtf8(log, cp);

@@ -125,16 +125,16 @@ void Form1::BuildControls() {
         controls_[row] = CreateControl(kControls[row], window_, kFirstId + static_cast<int>(row));
     };
     for (std::size_t row : byTab) {
-        const ControlSpec& spec = kControls[row];
-        if (spec.kind == ControlKind::Frame || (spec.kind == ControlKind::Label && !spec.buddy.empty())) continue;
-        if (IsField(spec.kind)) {
-            if (const ControlSpec* label = LabelOf(spec.name)) {
+        const ControlSpec& control = kControls[row];
+        if (control.kind == ControlKind::Frame || (control.kind == ControlKind::Label && !control.buddy.empty())) continue;
+        if (IsField(control.kind)) {
+            if (const ControlSpec* label = LabelOf(control.name)) {
                 create(RowOf(label->name));
             } else {
-                Create(L"STATIC", spec.accessibleName, SS_NOPREFIX, 0, window_, -1);
+                Create(L"STATIC", control.accessibleName, SS_NOPREFIX, 0, window_, -1);
             }
         }
-        if (spec.kind == ControlKind::LogBox) {
+        if (control.kind == ControlKind::LogBox) {
             logBox_ = std::make_unique<LogBox>(window_, kFirstId + static_cast<int>(row), handlers_.Log(),
                                                [this] { handlers_.LogChanged(); });
             controls_[row] = logBox_->Handle();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "box_text_view.h"
+#include "core/text_encoding.h"
 #include "ui/box_text.h"
 
 namespace vadozoz::ui::win32 {
@@ -32,9 +33,6 @@ std::vector<Subclassed>& Controls() {
     static std::vector<Subclassed> controls;
     return controls;
 }
-
-bool IsHighSurrogate(WPARAM c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(WPARAM c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Messages by which the user types, pastes, cuts or deletes: each changes
 // the selection, or what lies beside the caret, and leaves the caret after
@@ -138,13 +136,13 @@ LRESULT LogBox::Filter(UINT message, WPARAM wParam, LPARAM lParam) {
         if (key && key->message == WM_KEYDOWN && key->wParam == VK_TAB) code &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS);
         return code;
     }
-    if (message == WM_CHAR && IsHighSurrogate(wParam)) {
+    if (message == WM_CHAR && wParam <= 0xFFFF && IsHighSurrogate(static_cast<char32_t>(wParam))) {
         // A character beyond the BMP comes in two halves; the control takes
         // it whole, so that the log never holds half of it.
         pendingHigh_ = static_cast<char16_t>(wParam);
         return 0;
     }
-    if (message == WM_CHAR && pendingHigh_ && IsLowSurrogate(wParam)) {
+    if (message == WM_CHAR && pendingHigh_ && wParam <= 0xFFFF && IsLowSurrogate(static_cast<char32_t>(wParam))) {
         const char16_t pair[] = {pendingHigh_, static_cast<char16_t>(wParam), 0};
         pendingHigh_ = 0;
         return Typed([&] { return Control(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pair)); });

@@ -83,20 +83,20 @@ int main(int argc, char** argv) {
     std::string caption;
     for (std::size_t row = 0; row < vadozoz::ui::kControls.size(); ++row) {
         HWND control = GetDlgItem(window, kFirstId + static_cast<int>(row));
-        const vadozoz::ui::ControlSpec& spec = vadozoz::ui::kControls[row];
-        if (spec.name == "Frame1") {
+        const vadozoz::ui::ControlSpec& design = vadozoz::ui::kControls[row];
+        if (design.name == "Frame1") {
             wchar_t text[256];
             GetWindowTextW(control, text, 256);
             caption = Utf8(text);
         }
-        if (spec.accessibleName.empty()) continue;
+        if (design.accessibleName.empty()) continue;
         const auto [name, description] = Read(control);
-        const bool ok = name == spec.accessibleName;
-        std::printf("%-8s name \"%s\"%s\n", std::string(spec.name).c_str(), name.c_str(), ok ? "" : "  WRONG");
+        const bool ok = name == design.accessibleName;
+        std::printf("%-8s name \"%s\"%s\n", std::string(design.name).c_str(), name.c_str(), ok ? "" : "  WRONG");
         failures += !ok;
     }
     HWND log = GetDlgItem(window, kFirstId + static_cast<int>(std::find_if(vadozoz::ui::kControls.begin(),
-        vadozoz::ui::kControls.end(), [](const auto& spec) { return spec.name == "Text4"; }) - vadozoz::ui::kControls.begin()));
+        vadozoz::ui::kControls.end(), [](const auto& design) { return design.name == "Text4"; }) - vadozoz::ui::kControls.begin()));
     const std::string description = Read(log).second;
     const bool ok = description == caption && !caption.empty();
     std::printf("Text4    description \"%s\"%s\n", description.c_str(), ok ? "" : ("  WRONG: Frame1 shows \"" + caption + "\"").c_str());
