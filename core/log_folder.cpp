@@ -99,10 +99,7 @@ LoadOutcome LogFolder::Load() {
 
 SaveOutcome LogFolder::Save(std::string_view text, Telling telling) {
     const auto failed = [&](const std::string& reason, std::string notice) {
-        return SaveOutcome{SaveStatus::Failed,
-                           {MessageKind::Warning,
-                            "Impossibile salvare il log temporaneo " + ShownPath(location_.TempLog()) + ": " + reason},
-                           Tell(std::move(notice), telling)};
+        return SaveOutcome{SaveStatus::Failed, SaveFailed(location_, reason), Tell(std::move(notice), telling)};
     };
     if (text.empty()) return {SaveStatus::NothingToSave, {}, Tell({}, telling)};
     if (!held()) {
@@ -117,10 +114,7 @@ SaveOutcome LogFolder::Save(std::string_view text, Telling telling) {
 
 ExportOutcome LogFolder::Export(std::string_view text, const ClockReading& today, const MonthAbbreviations& months) {
     const auto saveFailed = [&](const std::string& reason, std::string notice) {
-        return ExportOutcome{ExportStatus::SaveFailed,
-                             {MessageKind::Warning,
-                              "Impossibile salvare il log temporaneo " + ShownPath(location_.TempLog()) + ": " + reason},
-                             {},
+        return ExportOutcome{ExportStatus::SaveFailed, SaveFailed(location_, reason), {},
                              Tell(std::move(notice), Telling::Now)};
     };
     if (!held()) {

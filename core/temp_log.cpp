@@ -48,6 +48,10 @@ std::error_code KeepOtherVersion(const Where& tempLog, const StoredLog& stored, 
 
 }  // namespace
 
+Message SaveFailed(const LogLocation& location, std::string_view reason) {
+    return Warning("Impossibile salvare il log temporaneo " + ShownPath(location.TempLog()) + ": " + std::string(reason));
+}
+
 std::error_code EnsureLogFolder(const LogLocation& location) {
     // An exported log or a temporary log can only be there when the folder
     // is, so "is it a folder" answers all of the start-up tests at once.
@@ -71,10 +75,7 @@ SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, Stor
 
     std::string notice;
     const auto fail = [&](const std::string& reason) {
-        return SaveOutcome{SaveStatus::Failed,
-                           Warning("Impossibile salvare il log temporaneo " +
-                                   ShownPath(location.TempLog()) + ": " + reason),
-                           notice};
+        return SaveOutcome{SaveStatus::Failed, SaveFailed(location, reason), notice};
     };
     std::string content;
     content.reserve(text.size() + 2);

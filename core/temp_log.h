@@ -39,6 +39,9 @@ struct SaveOutcome {
                          // program's version now is; empty for none
 };
 
+// The message of a save that failed, for `reason`.
+Message SaveFailed(const LogLocation& location, std::string_view reason);
+
 // Stores the log text and one CR LF as the temporary log, atomically. An
 // empty text writes nothing and leaves an earlier file as it is. A text the
 // load would not read back as a log is refused.
