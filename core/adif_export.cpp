@@ -53,7 +53,7 @@ ExportOutcome ExportAdif(const LogLocation& location, std::string_view logText, 
     if (saved.status == SaveStatus::Failed) {
         return {ExportStatus::SaveFailed, std::move(saved.message), {}, std::move(saved.notice)};
     }
-    const Where tempLog = location.InFolder("log.ziz");
+    const Where tempLog = location.TempLogInFolder();
     if (!fileio::IsOrdinaryFile(tempLog)) {
         return {ExportStatus::NoTempLog, {MessageKind::Information, std::string(NoTempLogMessage)}, {},
                 std::move(saved.notice)};
@@ -148,7 +148,7 @@ void FinishInterruptedExport(const LogLocation& location) {
     }
     if (heading == kRecordHeading && IsExportName(name)) {
         const Where exported = location.InFolder(name);
-        const Where tempLog = location.InFolder("log.ziz");
+        const Where tempLog = location.TempLogInFolder();
         std::string exportBytes, logBytes;
         const bool same = !fileio::ReadFile(exported, exportBytes, kMaxLogBytes) &&
                           !fileio::ReadFile(tempLog, logBytes, kMaxLogBytes) && exportBytes == logBytes &&

@@ -43,7 +43,7 @@ LogFolder::Taken LogFolder::Take() {
     // No other copy can be midway through an export or a save now: what a
     // record or a temporary tells of is a run that ended.
     FinishInterruptedExport(location_);
-    const fileio::Where tempLog = location_.InFolder("log.ziz");
+    const fileio::Where tempLog = location_.TempLogInFolder();
     fileio::RemoveStaleTemporaries(tempLog);
     fileio::RemoveStaleTemporaries(location_.InFolder(std::string(ExportRecordName)));
     // A linked log.ziz is saved beside the file it points to: that folder

@@ -32,7 +32,7 @@ fileio::Where LogLocation::InFolder(const std::filesystem::path& name) const {
 }
 
 LogLocation LogLocation::At(const std::filesystem::path& folder) {
-    return {folder, ShownPath(folder), ShownPath(folder / "log.ziz")};
+    return {folder, ShownPath(folder), ShownPath(folder / kTempLogName)};
 }
 
 LogLocation DefaultLogLocation() {

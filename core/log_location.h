@@ -19,11 +19,14 @@ struct LogLocation {
     // -1: by path. Valid while the LogFolder that set it lives.
     int heldFolder = -1;
 
-    std::filesystem::path TempLog() const { return folder / "log.ziz"; }
+    static constexpr const char* kTempLogName = "log.ziz";
+
+    std::filesystem::path TempLog() const { return folder / kTempLogName; }
 
     // A file of the folder, as the file layer reaches it.
     fileio::Where InFolder(const std::filesystem::path& name) const;
     fileio::Where Folder() const { return InFolder("."); }
+    fileio::Where TempLogInFolder() const { return InFolder(kTempLogName); }
 
     // A location whose messages name the folder's real path.
     static LogLocation At(const std::filesystem::path& folder);

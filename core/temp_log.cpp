@@ -94,7 +94,7 @@ SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, Stor
                         : "il testo non si potrebbe rileggere come log: inizia come testo UTF-16");
     }
 
-    const Where tempLog = location.InFolder("log.ziz");
+    const Where tempLog = location.TempLogInFolder();
     std::optional<Where> aside;
     bool linked = false;
     if (stored) {
@@ -120,7 +120,7 @@ SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, Stor
 }
 
 LoadOutcome LoadTempLog(const LogLocation& location) {
-    const Where tempLog = location.InFolder("log.ziz");
+    const Where tempLog = location.TempLogInFolder();
     if (!fileio::IsOrdinaryFile(tempLog)) return {LoadStatus::NoTempLog, {}, {}, {}};
     const auto fail = [&](const std::string& reason) {
         return LoadOutcome{LoadStatus::Failed,
