@@ -87,30 +87,28 @@ const LogLine& LogLines::At(std::size_t line) const {
     return chunks_[c].lines[i];
 }
 
-std::size_t LogLines::StartOf(std::size_t line) const {
+template <class ChunkSize, class LineSize>
+std::size_t LogLines::Before(std::size_t line, ChunkSize chunkSize, LineSize lineSize) const {
     if (chunks_.empty()) return 0;
     std::size_t start = 0;
     std::size_t c = 0;
     for (; c + 1 < chunks_.size() && line >= chunks_[c].lines.size(); ++c) {
         line -= chunks_[c].lines.size();
-        start += chunks_[c].bytes;
+        start += chunkSize(chunks_[c]);
     }
     const std::vector<LogLine>& lines = chunks_[c].lines;
-    for (std::size_t i = 0; i < line && i < lines.size(); ++i) start += lines[i].bytes + kLineEnd;
+    for (std::size_t i = 0; i < line && i < lines.size(); ++i) start += lineSize(lines[i]);
     return start;
 }
 
+std::size_t LogLines::StartOf(std::size_t line) const {
+    return Before(line, [](const Chunk& chunk) { return chunk.bytes; },
+                  [](const LogLine& l) { return l.bytes + kLineEnd; });
+}
+
 std::size_t LogLines::UnitStartOf(std::size_t line, std::size_t endUnits) const {
-    if (chunks_.empty()) return 0;
-    std::size_t start = 0;
-    std::size_t c = 0;
-    for (; c + 1 < chunks_.size() && line >= chunks_[c].lines.size(); ++c) {
-        line -= chunks_[c].lines.size();
-        start += chunks_[c].units + chunks_[c].lines.size() * endUnits;
-    }
-    const std::vector<LogLine>& lines = chunks_[c].lines;
-    for (std::size_t i = 0; i < line && i < lines.size(); ++i) start += lines[i].units + endUnits;
-    return start;
+    return Before(line, [&](const Chunk& chunk) { return chunk.units + chunk.lines.size() * endUnits; },
+                  [&](const LogLine& l) { return l.units + endUnits; });
 }
 
 std::size_t LogLines::TotalUnits(std::size_t endUnits) const {

@@ -69,6 +69,10 @@ private:
     // The chunk that holds `line`, and the line's index in it; the end of
     // the last chunk for line == Count().
     std::pair<std::size_t, std::size_t> Find(std::size_t line) const;
+    // What the lines before `line` measure, whole chunks by `chunkSize`, the
+    // rest of them one line at a time by `lineSize`.
+    template <class ChunkSize, class LineSize>
+    std::size_t Before(std::size_t line, ChunkSize chunkSize, LineSize lineSize) const;
     void Recount(Chunk& chunk);
     // Adds the chunk's lines to the counts (sign +1) or takes them away (-1).
     void Tally(const Chunk& chunk, int sign);
