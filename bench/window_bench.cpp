@@ -93,10 +93,7 @@ double PixelsPerTwip() {
 }
 
 QRect Rect(const char* name) {
-    for (const ui::ControlSpec& c : ui::kControls) {
-        if (c.name == name) return ui::ToQRect(ui::ToPixels(c, PixelsPerTwip()));
-    }
-    throw std::runtime_error(std::string("no control ") + name);
+    return ui::ToQRect(ui::ToPixels(ui::kControls.at(ui::RowOf(name)), PixelsPerTwip()));
 }
 
 QsoEntry EntryNow() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "control_table.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/month_names.h"
@@ -38,5 +39,17 @@ constexpr std::array<ListSpec, 5> kLists{{
 }  // namespace
 
 std::span<const ListSpec> EntryLists() { return kLists; }
+
+std::size_t RowOf(std::string_view name) {
+    return static_cast<std::size_t>(
+        std::find_if(kControls.begin(), kControls.end(), [&](const ControlSpec& row) { return row.name == name; }) -
+        kControls.begin());
+}
+
+const ControlSpec* LabelOf(std::string_view field) {
+    const auto label =
+        std::find_if(kControls.begin(), kControls.end(), [&](const ControlSpec& row) { return row.buddy == field; });
+    return label == kControls.end() ? nullptr : &*label;
+}
 
 }  // namespace vadozoz::ui

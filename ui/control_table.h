@@ -55,6 +55,11 @@ inline constexpr std::array<ControlSpec, 20> kControls{{
     {"Command4", ControlKind::Button, false, 11160, 2760, 1215, 375, 18, "Genera Log", "", "Genera Log", ""},
 }};
 
+// The row of the control named `name` in kControls (kControls.size() for
+// none), and the label that names a field, or none.
+std::size_t RowOf(std::string_view name);
+const ControlSpec* LabelOf(std::string_view field);
+
 // The entry lists, filled at every start in this order.
 struct ListSpec {
     std::string_view combo;

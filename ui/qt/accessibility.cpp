@@ -4,17 +4,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <algorithm>
 
 #include "qt_text.h"
 #include "ui/control_table.h"
 
 namespace vadozoz::ui {
 namespace {
-
-bool HasLabel(std::string_view field) {
-    return std::any_of(kControls.begin(), kControls.end(), [&](const ControlSpec& row) { return row.buddy == field; });
-}
 
 bool IsField(ControlKind kind) { return kind == ControlKind::TextBox || kind == ControlKind::ComboBox; }
 
@@ -33,7 +28,7 @@ void NameForScreenReaders(QWidget& form) {
         if (auto* label = qobject_cast<QLabel*>(widget); label && !row.buddy.empty()) {
             label->setBuddy(control(row.buddy));
         }
-        if (IsField(row.kind) && !row.accessibleName.empty() && !HasLabel(row.name)) {
+        if (IsField(row.kind) && !row.accessibleName.empty() && !LabelOf(row.name)) {
             auto* hidden = new QLabel(Q(row.accessibleName), widget->parentWidget());
             hidden->setObjectName(Q(row.name) + QStringLiteral("Name"));
             hidden->setBuddy(widget);

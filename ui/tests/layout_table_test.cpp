@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 #include "ui/layout_table.h"
 
@@ -9,9 +8,7 @@ using namespace vadozoz::ui;
 
 namespace {
 
-const ControlSpec& Row(std::string_view name) {
-    return *std::find_if(kControls.begin(), kControls.end(), [&](const ControlSpec& row) { return row.name == name; });
-}
+const ControlSpec& Row(std::string_view name) { return kControls.at(RowOf(name)); }
 
 }  // namespace
 

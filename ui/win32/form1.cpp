@@ -27,20 +27,8 @@ constexpr UINT_PTR kQuietSaveTimer = 1;
 // which the dialog keys send and nothing here answers.
 constexpr int kFirstId = 100;
 
-std::size_t RowOf(std::string_view name) {
-    return static_cast<std::size_t>(
-        std::find_if(kControls.begin(), kControls.end(), [&](const ControlSpec& row) { return row.name == name; }) -
-        kControls.begin());
-}
-
 bool IsField(ControlKind kind) {
     return kind == ControlKind::TextBox || kind == ControlKind::ComboBox || kind == ControlKind::LogBox;
-}
-
-const ControlSpec* LabelOf(std::string_view field) {
-    const auto label =
-        std::find_if(kControls.begin(), kControls.end(), [&](const ControlSpec& row) { return row.buddy == field; });
-    return label == kControls.end() ? nullptr : &*label;
 }
 
 HWND Create(const wchar_t* windowClass, std::string_view text, DWORD style, DWORD exStyle, HWND parent, int id) {

@@ -13,10 +13,6 @@
 namespace vadozoz::ui::win32 {
 namespace {
 
-const ControlSpec& Frame1() {
-    return *std::find_if(kControls.begin(), kControls.end(), [](const ControlSpec& row) { return row.name == "Frame1"; });
-}
-
 SIZE SizeOf(const RECT& rect) { return {rect.right - rect.left, rect.bottom - rect.top}; }
 
 SIZE WindowSize(HWND window) {
@@ -91,7 +87,7 @@ SIZE MarginsOf(HWND control, ControlKind kind, UINT dpi) {
 }  // namespace
 
 void PlaceControls(const Controls& controls, double pixelsPerTwip) {
-    const PixelRect frame = ToPixels(Frame1(), pixelsPerTwip);
+    const PixelRect frame = ToPixels(kControls[RowOf("Frame1")], pixelsPerTwip);
     for (std::size_t i = 0; i < kControls.size(); ++i) {
         const ControlSpec& row = kControls[i];
         PixelRect place = ToPixels(row, pixelsPerTwip);

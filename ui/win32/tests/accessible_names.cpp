@@ -95,8 +95,7 @@ int main(int argc, char** argv) {
         std::printf("%-8s name \"%s\"%s\n", std::string(design.name).c_str(), name.c_str(), ok ? "" : "  WRONG");
         failures += !ok;
     }
-    HWND log = GetDlgItem(window, kFirstId + static_cast<int>(std::find_if(vadozoz::ui::kControls.begin(),
-        vadozoz::ui::kControls.end(), [](const auto& design) { return design.name == "Text4"; }) - vadozoz::ui::kControls.begin()));
+    HWND log = GetDlgItem(window, kFirstId + static_cast<int>(vadozoz::ui::RowOf("Text4")));
     const std::string description = Read(log).second;
     const bool ok = description == caption && !caption.empty();
     std::printf("Text4    description \"%s\"%s\n", description.c_str(), ok ? "" : ("  WRONG: Frame1 shows \"" + caption + "\"").c_str());
