@@ -6,38 +6,12 @@
 namespace vadozoz {
 namespace {
 
-ClockReading FromTm(const std::tm& t) {
-    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min};
-}
-
 void AppendTwoDigits(std::string& out, int value) {
     out += static_cast<char>('0' + value / 10 % 10);
     out += static_cast<char>('0' + value % 10);
 }
 
 }  // namespace
-
-ClockReading LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-#ifdef _WIN32
-    localtime_s(&t, &now);
-#else
-    localtime_r(&now, &t);
-#endif
-    return FromTm(t);
-}
-
-ClockReading UtcNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-#ifdef _WIN32
-    gmtime_s(&t, &now);
-#else
-    gmtime_r(&now, &t);
-#endif
-    return FromTm(t);
-}
 
 MonthAbbreviations LocaleMonthAbbreviations() {
     MonthAbbreviations names;

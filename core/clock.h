@@ -16,6 +16,8 @@ struct ClockReading {
     int minute;
 };
 
+// Now, in the zone the operator set in the system (on Windows, Windows' own
+// zone, whatever a TZ variable says), and in UTC.
 ClockReading LocalNow();
 ClockReading UtcNow();
 

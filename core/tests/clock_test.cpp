@@ -6,6 +6,11 @@
 #include <cstdlib>
 #include <ctime>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace vadozoz {
 namespace {
 
@@ -46,18 +51,45 @@ void SetTimeZone(const char* zone) {
 #endif
 }
 
-TEST(Clock, UtcIsNotTheLocalTime) {
-    // A zone two hours east of UTC, with no summer time.
-    SetTimeZone("XYZ-02");
+// Minutes from the UTC reading to the local one, read around it; the
+// minute may turn between the readings.
+bool LocalIsUtcPlus(int minutes) {
     const ClockReading utc = UtcNow();
     const ClockReading local = LocalNow();
-    SetTimeZone(nullptr);
-    const int utcMinutes = utc.hour * 60 + utc.minute;
-    const int localMinutes = local.hour * 60 + local.minute;
-    // Allow the minute to turn between the two readings.
-    const int difference = ((localMinutes - utcMinutes) % 1440 + 1440) % 1440;
-    EXPECT_TRUE(difference == 120 || difference == 121) << difference;
+    const int difference =
+        ((local.hour * 60 + local.minute - utc.hour * 60 - utc.minute) % 1440 + 1440) % 1440;
+    const int expected = (minutes % 1440 + 1440) % 1440;
+    return difference == expected || difference == (expected + 1) % 1440;
 }
+
+#ifndef _WIN32
+TEST(Clock, LocalFollowsTheZone) {
+    // A zone two hours east of UTC, with no summer time.
+    SetTimeZone("XYZ-02");
+    const bool twoHoursEast = LocalIsUtcPlus(120);
+    SetTimeZone(nullptr);
+    EXPECT_TRUE(twoHoursEast);
+}
+#else
+// Windows' own zone, in minutes east of UTC.
+int WindowsZoneMinutes() {
+    TIME_ZONE_INFORMATION zone{};
+    const DWORD which = GetTimeZoneInformation(&zone);
+    const LONG extra = which == TIME_ZONE_ID_DAYLIGHT   ? zone.DaylightBias
+                       : which == TIME_ZONE_ID_STANDARD ? zone.StandardBias
+                                                        : 0;
+    return -static_cast<int>(zone.Bias + extra);
+}
+
+TEST(Clock, LocalIsWindowsZoneWhateverTzSays) {
+    // A TZ left behind by another tool, naming a zone other than Windows' own.
+    const int windows = WindowsZoneMinutes();
+    SetTimeZone(windows == 120 ? "XYZ+05" : "XYZ-02");
+    const bool windowsZone = LocalIsUtcPlus(windows);
+    SetTimeZone(nullptr);
+    EXPECT_TRUE(windowsZone) << "Windows' zone is UTC" << (windows < 0 ? "" : "+") << windows / 60.0;
+}
+#endif
 
 }  // namespace
 }  // namespace vadozoz

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real Vadozoz_10.exe under Wine, worked with keys and clicks: the date
-# and hour preset in UTC, fourteen hours from the local time; a contact
+# and hour preset in UTC, in a zone whose date is another; a contact
 # typed in lower case and saved with Enter on "Salva" (and not with Enter
 # elsewhere) is the record line in C:\adif\log.ziz, byte for byte, and the
 # frame counts it; each refusal shows the core's message
@@ -15,10 +15,15 @@ name=win32_contact
 source "$(dirname "$0")/harness.sh" "$@"
 
 start_x
-# A time zone fourteen hours from UTC: the presets are UTC's date and hour
-# (read before and after the start, for a start across the hour), and the
-# export's name has the local date.
-export TZ=Pacific/Kiritimati
+# A zone whose date is never UTC's while this runs, and is an hour or more
+# from its own midnight: twelve hours west of UTC before 11:00 UTC, fourteen
+# hours east after. The presets are UTC's date and hour (read before and
+# after the start, for a start across the hour), and the export's name has
+# Windows' local date, so a mix-up of the two fails at any hour. Wine makes
+# this TZ Windows' own zone, and hands it to the program too, where the C
+# runtime would read it as UTC.
+if [ $((10#$(date -u +%H))) -lt 11 ]; then export TZ=Etc/GMT+12; else export TZ=Pacific/Kiritimati; fi
+[ "$(date +%d)" != "$(date -u +%d)" ] || fail "the zone $TZ has UTC's date; the test would prove nothing"
 months=(Gennaio Febbraio Marzo Aprile Maggio Giugno Luglio Agosto Settembre Ottobre Novembre Dicembre)
 now() { echo "$(date -u +%d) ${months[$((10#$(date -u +%m) - 1))]} $(date -u +%Y) $(date -u +%H)"; }
 before=$(now)
