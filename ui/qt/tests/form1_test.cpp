@@ -176,15 +176,23 @@ private slots:
         QCOMPARE(call->text(), QStringLiteral("QX1ABC"));
         QCOMPARE(call->cursorPosition(), 6);
 
+        // In the middle, the caret stays after what was typed: the next key
+        // lands beside it.
         call->setCursorPosition(2);
-        QTest::keyClicks(call, "z");
-        QCOMPARE(call->text(), QStringLiteral("QXZ1ABC"));
-        QCOMPARE(call->cursorPosition(), 7);
+        QTest::keyClicks(call, "zy");
+        QCOMPARE(call->text(), QStringLiteral("QXZY1ABC"));
+        QCOMPARE(call->cursorPosition(), 4);
 
-        call->setSelection(2, 2);
+        call->setSelection(2, 3);
         QTest::keyClicks(call, "a");
-        QCOMPARE(call->text(), QStringLiteral("QXAABC"));  // "Z1" replaced
-        QCOMPARE(call->cursorPosition(), 6);
+        QCOMPARE(call->text(), QStringLiteral("QXAABC"));  // "ZY1" replaced
+        QCOMPARE(call->cursorPosition(), 3);
+
+        // Ctrl+A, then typing: the whole call sign replaced.
+        QTest::keyClick(call, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(call, "qx2z");
+        QCOMPARE(call->text(), QStringLiteral("QX2Z"));
+        QCOMPARE(call->cursorPosition(), 4);
 
         call->selectAll();
         QApplication::clipboard()->setText(QStringLiteral("ik2/qx9zz"));
@@ -221,8 +229,9 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("undone");  // after Alt+Backspace, Undo
-        // The upper-casing sets the call sign's text, which leaves nothing to undo.
-        QTest::newRow("call sign") << "Text1" << "dl1xyz" << "DL1XYZ" << "DL1XYZ@€";
+        // The upper-casing sets the call sign's text, which leaves only what
+        // was typed after it to undo.
+        QTest::newRow("call sign") << "Text1" << "dl1xyz" << "DL1XYZ" << "DL1XYZ";
         QTest::newRow("time") << "Text2" << "" << "09:05" << "09:05";
         QTest::newRow("mode") << "Combo5" << "" << "SSB" << "SSB";
         QTest::newRow("log box") << "Text4" << "73 " << "73 " << "";
@@ -611,13 +620,14 @@ private slots:
         QCOMPARE(caption(), QStringLiteral("2 record presenti"));
         QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
         QCOMPARE(form_->Log().GetText(), std::string("<EOR>\r\n<eor>\r\n"));
-        // Typing in the middle: the caret goes back to the end afterwards.
+        // An edit in the middle: the count follows, the caret stays there.
         box->moveCursor(QTextCursor::Start);
         QTest::keyClick(box, Qt::Key_Right);
         QTest::keyClick(box, Qt::Key_Delete);
         QCOMPARE(form_->Log().GetText(), std::string("<OR>\r\n<eor>\r\n"));
         QCOMPARE(caption(), QStringLiteral("1 record presenti"));
-        QVERIFY(box->textCursor().atEnd());
+        QCOMPARE(box->textCursor().position(), 1);
+        box->moveCursor(QTextCursor::End);
         QTest::keyClick(box, Qt::Key_Backspace);
         QCOMPARE(form_->Log().GetText(), std::string("<OR>\r\n<eor>"));
         // Tab leaves the box and inserts nothing.
@@ -625,6 +635,92 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("Command4"));
         QCOMPARE(form_->Log().GetText(), std::string("<OR>\r\n<eor>"));
         checkBoxMatchesLog();
+    }
+
+    // A correction typed in a record lands where it is typed, key after key,
+    // in the box and in log.ziz after the quiet save; the program's own
+    // changes (the load, Salva) show the end of the log.
+    void correctionsLandWhereTheyAreTyped() {
+        const std::string second =
+            "<CALL:5>DL1XY<QSO_DATE:8:D>20150305<TIME_ON:4>0905<BAND:3>10m<MODE:3>SSB<RST_SENT:2>59<EOR>\r\n";
+        fs::create_directory(folder());
+        WriteBytes(tempLog(), std::string(kRecord) + second);
+        open();
+        QPlainTextEdit* box = get<QPlainTextEdit>("Text4");
+        QVERIFY(box->textCursor().atEnd());
+        box->setFocus();
+        const auto caretAt = [&](int position) {
+            QTextCursor caret = box->textCursor();
+            caret.setPosition(position);
+            box->setTextCursor(caret);
+        };
+        const int call = static_cast<int>(kRecord.size()) - 2 + 1 + 8;  // after "<CALL:5>" of line 2
+        const auto expectSaved = [&](const std::string& log) {
+            QCOMPARE(QString::fromStdString(form_->Log().GetText()), QString::fromStdString(log));
+            checkBoxMatchesLog();
+            QVERIFY(QTest::qWaitFor([&] { return ReadBytes(tempLog()) == log + "\r\n"; }, 5000));
+        };
+        std::string log = std::string(kRecord) + second;
+
+        caretAt(call + 5);
+        QTest::keyClicks(box, "zq");
+        QCOMPARE(box->textCursor().position(), call + 7);
+        log.insert(kRecord.size() + 8 + 5, "zq");
+        expectSaved(log);
+
+        QTest::keyClick(box, Qt::Key_Backspace);  // the "q"
+        QCOMPARE(box->textCursor().position(), call + 6);
+        caretAt(call + 6);
+        QTest::keyClick(box, Qt::Key_Delete);     // the "<" of the next tag
+        QTest::keyClicks(box, "<");
+        QCOMPARE(box->textCursor().position(), call + 7);
+        log.erase(kRecord.size() + 8 + 6, 1);
+        expectSaved(log);
+
+        caretAt(call);
+        QApplication::clipboard()->setText(QStringLiteral("IK"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->textCursor().position(), call + 2);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);  // undo keeps the caret there too
+        QCOMPARE(box->textCursor().position(), call);
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);  // and redo
+        QCOMPARE(box->textCursor().position(), call + 2);
+        log.insert(kRecord.size() + 8, "IK");
+        expectSaved(log);
+        QCOMPARE(form_->Log().GetText().substr(kRecord.size(), 16), std::string("<CALL:5>IKDL1XYz"));
+
+        // Salva: the record on a line of its own, the caret at the end.
+        caretAt(3);
+        QTest::keyClicks(get<QLineEdit>("Text1"), "qx1abc");
+        click("Command1");
+        QCOMPARE(form_->Log().GetText(), log + std::string(kRecord));
+        QVERIFY(box->textCursor().atEnd());
+    }
+
+    // A note typed without Enter stays a note: Salva starts a line of its own.
+    void salvaAfterANoteStartsALine_data() {
+        QTest::addColumn<std::string>("before");
+        QTest::newRow("empty log") << std::string();
+        QTest::newRow("after a record") << std::string(kRecord);
+    }
+    void salvaAfterANoteStartsALine() {
+        QFETCH(std::string, before);
+        if (!before.empty()) {
+            fs::create_directory(folder());
+            WriteBytes(tempLog(), before + "\r\n");
+        }
+        open();
+        QPlainTextEdit* box = get<QPlainTextEdit>("Text4");
+        box->setFocus();
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClicks(box, "nota");
+        QTest::keyClicks(get<QLineEdit>("Text1"), "qx1abc");
+        click("Command1");
+        const std::string log = before + "nota\r\n" + std::string(kRecord);
+        QCOMPARE(form_->Log().GetText(), log);
+        QCOMPARE(ReadBytes(tempLog()), log + "\r\n");
+        checkBoxMatchesLog();
+        QCOMPARE(caption(), before.empty() ? QStringLiteral("1 record presenti") : QStringLiteral("2 record presenti"));
     }
 
     // Characters the box cannot show as themselves, first in the log and
@@ -673,7 +769,7 @@ private slots:
         QTest::keyClicks(get<QLineEdit>("Text1"), "qx1abc");
         click("Command1");
         checkBoxMatchesLog();
-        const std::string log = "B" + c + kRecord + "nta Y fineX\r\n" + kRecord + "A" + kRecord;
+        const std::string log = "B" + c + kRecord + "nta Y fineX\r\n" + kRecord + "A\r\n" + kRecord;
         QCOMPARE(form_->Log().GetText(), log);
         QCOMPARE(caption(), QStringLiteral("3 record presenti"));
         QCOMPARE(ReadBytes(tempLog()), log + "\r\n");
@@ -702,7 +798,8 @@ private slots:
         QApplication::clipboard()->setText(QString::fromStdString(word));
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(box->wordWrapMode(), QTextOption::WrapAnywhere);
-        QCOMPARE(form_->Log().GetText(), std::string(kRecord) + "xx\r\n" + kRecord + word);
+        // The paste lands at the caret, where the Delete left it.
+        QCOMPARE(form_->Log().GetText(), std::string(kRecord) + "xx" + word + "\r\n" + kRecord);
         checkBoxMatchesLog();
     }
 
