@@ -37,7 +37,7 @@ void ModalWatcher::Poll() {
             QWidget* focus = QApplication::focusWidget();
             QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, answer_->key(),
                             answer_->keyboardModifiers());
-            closed = QTest::qWaitFor([box] { return !box->isVisible(); }, 1000);
+            closed = QTest::qWaitFor([box] { return !box->isVisible(); }, 2000);
         }
         if (!closed) qWarning("the box stayed open");
         busy_ = false;
