@@ -150,8 +150,10 @@ AdifCheck CheckAdif(std::string_view log, const LengthOf& lengthOf) {
             std::string_view trimmed = value;
             while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.remove_suffix(1);
             // Blanks between a value and the next tag are skipped by readers.
-            const std::size_t full = lengthOf(value);
-            const std::size_t right = lengthOf(trimmed);
+            // An ASCII value is its bytes in every encoding.
+            const bool ascii = IsAscii(value);
+            const std::size_t full = ascii ? value.size() : lengthOf(value);
+            const std::size_t right = ascii ? trimmed.size() : lengthOf(trimmed);
             if (*tag->length < right || *tag->length > full) {
                 AdifProblem& wrong = problem(AdifProblemKind::WrongLength, line);
                 wrong.tag = std::string(log.substr(i, tag->end - i));
