@@ -3,12 +3,12 @@
 
 #include <ctime>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace vadozoz {
 namespace {
-
-ClockReading FromTm(const std::tm& t) {
-    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min};
-}
 
 void AppendTwoDigits(std::string& out, int value) {
     out += static_cast<char>('0' + value / 10 % 10);
@@ -17,27 +17,45 @@ void AppendTwoDigits(std::string& out, int value) {
 
 }  // namespace
 
+#ifdef _WIN32
+// Windows' own clock and time zone: the C runtime would read TZ from the
+// environment instead (Wine passes the Linux one on, which it misreads as UTC).
+namespace {
+ClockReading FromSystemTime(const SYSTEMTIME& s) { return {s.wYear, s.wMonth, s.wDay, s.wHour, s.wMinute}; }
+}  // namespace
+
+ClockReading LocalNow() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return FromSystemTime(now);
+}
+
+ClockReading UtcNow() {
+    SYSTEMTIME now;
+    GetSystemTime(&now);
+    return FromSystemTime(now);
+}
+#else
+namespace {
+ClockReading FromTm(const std::tm& t) {
+    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min};
+}
+}  // namespace
+
 ClockReading LocalNow() {
     const std::time_t now = std::time(nullptr);
     std::tm t{};
-#ifdef _WIN32
-    localtime_s(&t, &now);
-#else
     localtime_r(&now, &t);
-#endif
     return FromTm(t);
 }
 
 ClockReading UtcNow() {
     const std::time_t now = std::time(nullptr);
     std::tm t{};
-#ifdef _WIN32
-    gmtime_s(&t, &now);
-#else
     gmtime_r(&now, &t);
-#endif
     return FromTm(t);
 }
+#endif
 
 MonthAbbreviations LocaleMonthAbbreviations() {
     MonthAbbreviations names;

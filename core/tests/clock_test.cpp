@@ -48,7 +48,15 @@ void SetTimeZone(const char* zone) {
 
 TEST(Clock, UtcIsNotTheLocalTime) {
     // A zone two hours east of UTC, with no summer time.
+#ifdef _WIN32
+    // Windows' own zone, which a process cannot change for itself: the test
+    // core_tests_east_of_utc runs this under Wine with TZ set for it.
+    if (!std::getenv("VADOZOZ_EAST_OF_UTC")) GTEST_SKIP() << "run by core_tests_east_of_utc, two hours east of UTC";
+    // The C runtime's TZ must play no part: one it would read as UTC.
+    SetTimeZone("UTC");
+#else
     SetTimeZone("XYZ-02");
+#endif
     const ClockReading utc = UtcNow();
     const ClockReading local = LocalNow();
     SetTimeZone(nullptr);
