@@ -8,7 +8,8 @@
 # and Ctrl+A and typing replace the whole call sign; Salva after a note with
 # no line end puts the record on a line of its own, and the caret at the end;
 # "Genera Log" with a length a reader would misread asks first, "Annulla"
-# changes nothing, "Correggi e genera" sets it right and exports.
+# changes nothing, "Correggi e genera" sets it right in one edit that Ctrl+Z
+# takes back, and exports.
 #   corrections.sh EXE TOOLS_DIR WORK_DIR     (exit 77: skipped, with the reason)
 set -uo pipefail
 
@@ -90,8 +91,27 @@ cmp -s "$adif/log.ziz" "$run/before" || fail "Annulla changed log.ziz"
 [ "$(cd "$adif" && ls -la --time-style=+%s . | sort)" = "$folder_before" ] || fail "Annulla changed the folder"
 echo "$name: \"Genera Log\" named the wrong length; Annulla left log.ziz and the folder as they were"
 
+# "Correggi e genera" with a save that fails: the length is set right in the
+# box all the same, and Ctrl+Z there takes it back, as one edit.
+rm "$adif/log.ziz"
+mkdir "$adif/log.ziz"
 click_genera_log
 question=$(wait_window '^Vadozoz$') || fail "no question from \"Genera Log\" the second time"
+xdotool windowactivate --sync "$question"
+xdotool key alt+c
+for _ in $(seq 100); do texts_of Vadozoz 2>/dev/null | grep -q 'Impossibile' && break; sleep 0.1; done
+answer_box 'the failed export'
+texts_of "$title" | grep -qF '<CALL:7>IK1xABC<' || fail "the length was not set right in the log box"
+click_log_box
+xdotool key ctrl+z
+rmdir "$adif/log.ziz"
+cp "$run/before" "$run/expected"
+expect_saved
+texts_of "$title" | grep -qF '<CALL:6>IK1xABC<' || fail "Ctrl+Z did not take the correction back"
+echo "$name: the correction of a failed export stays in the box, and one Ctrl+Z takes it back"
+
+click_genera_log
+question=$(wait_window '^Vadozoz$') || fail "no question from \"Genera Log\" the third time"
 xdotool windowactivate --sync "$question"
 xdotool key alt+c
 # The export's own box follows under the same title.
