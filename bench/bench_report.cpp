@@ -30,9 +30,9 @@ using vadozoz::bench::FigureName;
 using vadozoz::bench::Side;
 
 // The table's order; an operation not named here follows these.
-constexpr std::array<std::string_view, 14> kOrder{
+constexpr std::array<std::string_view, 15> kOrder{
     "count",         "build_record",     "save",             "quiet_save",
-    "load",          "export",           "startup",
+    "load",          "export",           "export_check",     "startup",
     "salva",         "keystroke_end",    "keystroke_middle",
     "keystroke_accented_end",            "keystroke_accented_middle",
     "load_long_line", "keystroke_long_line"};

@@ -19,6 +19,7 @@
 
 #include "bench/bench_log.h"
 #include "bench/support.h"
+#include "core/adif_check.h"
 #include "core/adif_export.h"
 #include "core/adif_record.h"
 #include "core/clock.h"
@@ -227,6 +228,39 @@ void BM_CpAndSync(benchmark::State& state, std::size_t records) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(log.size() + 2));
 }
 
+// "Genera Log"'s reading of the log before it writes anything.
+void BM_CheckAdif(benchmark::State& state, std::size_t records) {
+    const std::string& log = LogOfRecords(records);
+    for (auto _ : state) benchmark::DoNotOptimize(CheckAdif(log).problems.size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(log.size()));
+}
+
+// The plain way: every tag found with memchr, the value after each length
+// compared with the text up to the next "<".
+std::size_t PlainWrongLengths(std::string_view log) {
+    std::size_t wrong = 0;
+    const char* p = log.data();
+    const char* const end = p + log.size();
+    while ((p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p))))) {
+        const char* close = static_cast<const char*>(std::memchr(p, '>', static_cast<std::size_t>(end - p)));
+        if (!close) break;
+        const char* colon = static_cast<const char*>(std::memchr(p, ':', static_cast<std::size_t>(close - p)));
+        const char* next = close + 1;
+        while (next < end && *next != '<' && *next != '\r') ++next;
+        if (colon && static_cast<std::size_t>(std::strtoul(colon + 1, nullptr, 10)) != static_cast<std::size_t>(next - close - 1)) {
+            ++wrong;
+        }
+        p = next;
+    }
+    return wrong;
+}
+
+void BM_PlainCheck(benchmark::State& state, std::size_t records) {
+    const std::string& log = LogOfRecords(records);
+    for (auto _ : state) benchmark::DoNotOptimize(PlainWrongLengths(log));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(log.size()));
+}
+
 template <class Fn, class... Args>
 benchmark::internal::Benchmark* Register(const std::string& operation, Side side, std::size_t size, Fn fn,
                                          Args... args) {
@@ -256,6 +290,8 @@ void RegisterAll() {
     }
     Register("export", Side::Ours, 100000, BM_Export, 100000)->Unit(benchmark::kMillisecond);
     Register("export", Side::Reference, 100000, BM_CpAndSync, 100000)->Unit(benchmark::kMillisecond);
+    Register("export_check", Side::Ours, 100000, BM_CheckAdif, 100000)->Unit(benchmark::kMillisecond);
+    Register("export_check", Side::Reference, 100000, BM_PlainCheck, 100000)->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

@@ -19,12 +19,20 @@ int ToInt(std::string_view digits) {
     return value;
 }
 
+bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
 // Only what a call sign can hold: an ADIF reader must never see a blank,
-// a "<" or a non-ASCII letter in it.
+// a "<" or a non-ASCII letter in it. Every call sign has a letter and a
+// digit, and a prefix or suffix beside a slash is never empty ("EA/DL1ABC/P"),
+// so "//" or "Q/" is no call sign.
 bool IsValidCallSign(std::string_view call) {
-    return call.size() >= 2 && std::all_of(call.begin(), call.end(), [](char c) {
-               return (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '/';
-           });
+    const bool onlyCallSignCharacters = std::all_of(call.begin(), call.end(), [](char c) {
+        return IsCapital(c) || IsDigit(c) || c == '/';
+    });
+    const bool noEmptyPart = !call.empty() && call.front() != '/' && call.back() != '/' &&
+                             call.find("//") == std::string_view::npos;
+    return call.size() >= 2 && onlyCallSignCharacters && noEmptyPart &&
+           std::any_of(call.begin(), call.end(), IsCapital) && std::any_of(call.begin(), call.end(), IsDigit);
 }
 
 // Printable ASCII with no tag bracket: "20m<EOR><CALL:4>FAKE" would show a

@@ -34,6 +34,16 @@ void LogBuffer::SetText(std::string text) {
 
 void LogBuffer::Append(std::string_view text) { Replace(text_.size(), 0, text); }
 
+void LogBuffer::AppendRecord(std::string_view line) {
+    if (text_.empty() || text_.ends_with("\r\n")) {
+        Append(line);
+        return;
+    }
+    std::string own = "\r\n";
+    own += line;
+    Append(own);
+}
+
 void LogBuffer::Clear() { Replace(0, text_.size(), {}); }
 
 void LogBuffer::Replace(std::size_t offset, std::size_t removed, std::string_view inserted) {

@@ -32,6 +32,10 @@ public:
     const std::string& GetText() const { return text_; }
     void SetText(std::string text);
     void Append(std::string_view text);
+    // Salva's append: a record line on a line of its own, with CR LF put
+    // before it where the text does not end with one, so that a note typed
+    // without Enter stays a note. One change.
+    void AppendRecord(std::string_view line);
     void Clear();
     // Replaces `removed` bytes at `offset` (clamped to the text) by `inserted`.
     void Replace(std::size_t offset, std::size_t removed, std::string_view inserted);

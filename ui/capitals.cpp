@@ -29,4 +29,10 @@ std::u16string CapitalsOf(std::u16string_view text) {
     return capitals;
 }
 
+std::optional<std::u16string> CallSignCapitals(std::u16string_view text) {
+    std::u16string capitals = CapitalsOf(text);
+    if (capitals == text) return std::nullopt;
+    return capitals;
+}
+
 }  // namespace vadozoz::ui

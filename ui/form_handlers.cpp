@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "control_table.h"
+#include "export_question.h"
+#include "core/adif_check.h"
 #include "core/adif_export.h"
 #include "core/adif_record.h"
 #include "core/log_folder.h"
@@ -78,7 +80,7 @@ void FormHandlers::Command1_Click() {
         view_.ShowMessage({MessageKind::Validation, std::string(record.refusal)});
         return;
     }
-    log_.Append(record.line);
+    log_.AppendRecord(record.line);
     // Saved at once, so that a crash or a power cut loses no contact. A
     // success shows no box, unless it has something to tell.
     const SaveOutcome saved = Save();
@@ -117,6 +119,13 @@ bool FormHandlers::CloseRequested() {
 
 void FormHandlers::Command4_Click() {
     const Running running(handlersRunning_);
+    // Nothing goes out that a reader would misread: the user sets it right,
+    // or has the lengths set right in one change that undo takes back.
+    if (const AdifCheck check = CheckAdif(log_.GetText()); !check.Clean()) {
+        if (!view_.Ask(ExportQuestion(check))) return;
+        const LogEdit edit = CorrectLengths(log_.GetText(), check);
+        log_.Replace(edit.offset, edit.removed, edit.inserted);
+    }
     view_.StopQuietSaveTimer();
     const ExportOutcome outcome = folder_.Export(log_.GetText(), clock_.local(), LocaleMonthAbbreviations());
     // Emptied before the box: an end of the session while it is open must
@@ -126,10 +135,14 @@ void FormHandlers::Command4_Click() {
 }
 
 void FormHandlers::LogChanged() {
-    // Outside the handlers only the user changes the log.
-    if (handlersRunning_ == 0) view_.StartQuietSaveTimer(kQuietSavePause);
+    // Outside the handlers only the user changes the log: the caret stays
+    // where their edit put it, as in any editor, and the quiet save keeps
+    // the edit. The program's own changes (Salva, the load, the export)
+    // show the end of the log, where the newest record is.
+    const bool byTheUser = handlersRunning_ == 0;
+    if (byTheUser) view_.StartQuietSaveTimer(kQuietSavePause);
     view_.ShowCaption(CountCaption(log_.RecordCount()));
-    view_.CaretToEndOfLog();
+    if (!byTheUser) view_.CaretToEndOfLog();
 }
 
 void FormHandlers::QuietSaveDue() {

@@ -46,8 +46,9 @@ public:
     // The close button, Alt+F4: saves like "Esci". False keeps the window.
     bool CloseRequested();
 
-    // After every change of the log, the program's or the user's: the count,
-    // the caret, and for the user's own edits the quiet save.
+    // After every change of the log, the program's or the user's: the count;
+    // for the program's changes the caret at the end, for the user's own
+    // edits the quiet save, the caret left where the edit put it.
     void LogChanged();
 
     // The quiet save's timer ran out.

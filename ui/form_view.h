@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/message.h"
+#include "question.h"
 
 namespace vadozoz::ui {
 
@@ -25,6 +26,7 @@ public:
 
     // Frame1's caption, the record count; screen readers find it on the log box.
     virtual void ShowCaption(std::string_view caption) = 0;
+    // After a change the program made: the end of the log in view.
     virtual void CaretToEndOfLog() = 0;
 
     // A modal box with one OK button; the message's kind picks icon and title.
@@ -32,6 +34,8 @@ public:
     // After a failed save on leaving: shows why and asks; true only for
     // "Chiudi comunque". "Annulla" is the default and the Escape answer.
     virtual bool ConfirmLeavingUnsaved(const Message& failure) = 0;
+    // Shows the question and waits; true only for its `goOn` answer.
+    virtual bool Ask(const Question& question) = 0;
     // True while a box of the program's is open.
     virtual bool ModalOpen() const = 0;
 

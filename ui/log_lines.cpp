@@ -178,4 +178,35 @@ std::optional<std::string_view> TakeProgramChange(LogLines& lines, std::string_v
     return added;
 }
 
+namespace {
+
+// True when a span may begin or end at log[at]: not within a UTF-8
+// sequence, nor between the CR and the LF of a line end.
+bool Starts(std::string_view log, std::size_t at) {
+    if (at == 0 || at >= log.size()) return true;
+    if (log[at] == '\n' && log[at - 1] == '\r') return false;
+    return (static_cast<unsigned char>(log[at]) & 0xC0) != 0x80;
+}
+
+}  // namespace
+
+std::optional<ProgramEdit> TakeProgramEdit(LogLines& lines, std::string_view log, const LogChange& change,
+                                           std::size_t endUnits) {
+    const std::size_t oldSize = log.size() - change.inserted + change.removed;
+    const std::size_t end = change.offset + change.inserted;
+    const bool wholeText = change.offset == 0 && change.removed == oldSize;
+    const bool appended = change.removed == 0 && change.offset == oldSize;
+    if (wholeText || appended || end > log.size() || !Starts(log, change.offset) || !Starts(log, end)) {
+        return std::nullopt;
+    }
+    const std::u16string_view paragraphEnd = endUnits == 2 ? u"\r\n" : u"\n";
+    // What lies before and after the span is the same as before the change.
+    const std::size_t oldUnits = lines.TotalUnits(endUnits);
+    const std::size_t from = BoxTextOf(log.substr(0, change.offset), paragraphEnd).size();
+    const std::size_t after = BoxTextOf(log.substr(end), paragraphEnd).size();
+    if (from + after > oldUnits) return std::nullopt;
+    lines.Reset(LinesOf(log));
+    return ProgramEdit{from, oldUnits - after, log.substr(change.offset, change.inserted)};
+}
+
 }  // namespace vadozoz::ui

@@ -91,4 +91,18 @@ private:
 // takes the whole text anew.
 std::optional<std::string_view> TakeProgramChange(LogLines& lines, std::string_view log, const LogChange& change);
 
+// For a change the program made inside the log (neither an append nor the
+// whole text, such as lengths set right): the span of the box it replaced,
+// in the box's units with `endUnits` to a paragraph end, and the log text
+// that now stands there, which the box takes in place as one edit its undo
+// can take back; `lines` kept in step. Nothing, and `lines` untouched, for
+// any other change, or where an end of the span splits a character or a
+// line end.
+struct ProgramEdit {
+    std::size_t from = 0, to = 0;
+    std::string_view text;
+};
+std::optional<ProgramEdit> TakeProgramEdit(LogLines& lines, std::string_view log, const LogChange& change,
+                                           std::size_t endUnits);
+
 }  // namespace vadozoz::ui

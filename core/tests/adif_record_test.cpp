@@ -35,8 +35,8 @@ TEST_P(BuildAccepted, WritesTheRecord) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BuildAccepted,
     ::testing::Values(
-        Accepted{"two-digit day, four-digit time", {"QX", "05", "Dicembre", "2024", "12:34", "70cm", "RTTY", "599"},
-                 "<CALL:2>QX<QSO_DATE:8:D>20241205<TIME_ON:4>1234<BAND:4>70cm<MODE:4>RTTY<RST_SENT:3>599<EOR>"},
+        Accepted{"two-digit day, four-digit time", {"K1A", "05", "Dicembre", "2024", "12:34", "70cm", "RTTY", "599"},
+                 "<CALL:3>K1A<QSO_DATE:8:D>20241205<TIME_ON:4>1234<BAND:4>70cm<MODE:4>RTTY<RST_SENT:3>599<EOR>"},
         Accepted{"empty band, mode and RST", {"IK2/QX1AB", "31", "Gennaio", "1930", "0:00", "", "", ""},
                  "<CALL:9>IK2/QX1AB<QSO_DATE:8:D>19300131<TIME_ON:4>0000<BAND:0><MODE:0><RST_SENT:0><EOR>"},
         Accepted{"leap day, last minute", {"QX1ABC", "29", "Febbraio", "2024", "23:59", "2m", "FM", "5 9"},
@@ -87,6 +87,27 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{Call("QX-1"), CallSignRefusal},
                       // The call sign is checked first, whatever else is wrong.
                       Refused{{"Q", "", "", "", "1234", "é", "", ""}, CallSignRefusal}));
+
+// A call sign: at least one letter and one digit, no empty part beside a slash.
+TEST(BuildAdifRecord, CallSignRule) {
+    const struct {
+        const char* call;
+        bool accepted;
+    } cases[] = {
+        {"EA/DL1ABC/P", true}, {"4U1UN", true}, {"K1A", true},  {"QX1ABC", true}, {"IK2/QX1AB", true},
+        {"9A1AA", true},       {"2E0ABC", true}, {"DL1ABC/MM", true},
+        {"//", false},         {"Q/", false},   {"/A1", false}, {"A1/", false},   {"DL1//P", false},
+        {"QX", false},         {"12", false},   {"/", false},   {"Q", false},     {"1", false},
+        {"DL1ABC/", false},    {"ABC/DEF", false}, {"123/4", false},
+    };
+    for (const auto& c : cases) {
+        const auto outcome = BuildAdifRecord(Call(c.call));
+        EXPECT_EQ(outcome.accepted(), c.accepted) << c.call;
+        if (!c.accepted) {
+            EXPECT_EQ(outcome.refusal, CallSignRefusal) << c.call;
+        }
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Time, BuildRefused,

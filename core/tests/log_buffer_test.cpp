@@ -61,6 +61,30 @@ TEST(LogBuffer, ChangeReportsTheBytesItTouched) {
     EXPECT_EQ(changes, (std::vector<C>{{0, 0, 5}, {5, 0, 6}, {0, 5, 2}, {8, 0, 1}, {0, 9, 0}}));
 }
 
+// Salva's record starts a line of its own, in one change: a note typed
+// without Enter must not become the start of the record.
+TEST(LogBuffer, AppendRecordStartsALineOfItsOwn) {
+    const std::string record = "<CALL:4>K1AB<EOR>\r\n";
+    const struct {
+        const char* log;
+        std::string after;
+    } cases[] = {
+        {"", record},
+        {"<EOR>\r\n", "<EOR>\r\n" + record},
+        {"nota", "nota\r\n" + record},
+        {"<EOR>\r\nnota", "<EOR>\r\nnota\r\n" + record},
+        {"<EOR>", "<EOR>\r\n" + record},
+        {"a\r", "a\r\r\n" + record},  // half a line end is not one
+    };
+    for (const auto& c : cases) {
+        Recorder r;
+        r.buffer.SetText(c.log);
+        r.seen.clear();
+        r.buffer.AppendRecord(record);
+        EXPECT_EQ(r.seen, std::vector<std::string>{c.after}) << c.log;
+    }
+}
+
 TEST(LogBuffer, AppendingItsOwnText) {
     LogBuffer buffer;
     buffer.SetText("<EOR>");

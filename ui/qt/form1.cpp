@@ -17,6 +17,7 @@
 #include "log_box.h"
 #include "message_box.h"
 #include "qt_text.h"
+#include "question_box.h"
 #include "ui/capitals.h"
 #include "ui/control_table.h"
 #include "ui/texts.h"
@@ -132,9 +133,20 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 void Form1::Text1_Change() {
     // Setting the upper-cased text raises this handler once more, nested; by
-    // then the text is unchanged, so the recursion ends there.
-    text1_->setText(Q16(CapitalsOf(U16(text1_->text()))));
-    text1_->setCursorPosition(static_cast<int>(text1_->text().size()));
+    // then the text is in capitals, so the recursion ends there.
+    const std::optional<std::u16string> capitals = CallSignCapitals(U16(text1_->text()));
+    if (!capitals) return;
+    const int caret = text1_->cursorPosition();
+    const int selected = text1_->selectionLength();
+    const int start = text1_->selectionStart();
+    text1_->setText(Q16(*capitals));
+    if (selected > 0 && start == caret) {
+        text1_->setSelection(start + selected, -selected);
+    } else if (selected > 0) {
+        text1_->setSelection(start, selected);
+    } else {
+        text1_->setCursorPosition(caret);
+    }
 }
 
 std::string Form1::FieldText(std::string_view control) const {
@@ -174,6 +186,8 @@ void Form1::CaretToEndOfLog() {
 void Form1::ShowMessage(const Message& message) { ui::ShowMessage(this, message); }
 
 bool Form1::ConfirmLeavingUnsaved(const Message& failure) { return ui::ConfirmLeavingUnsaved(this, failure); }
+
+bool Form1::Ask(const Question& question) { return ui::Ask(this, question); }
 
 bool Form1::ModalOpen() const { return QApplication::activeModalWidget() != nullptr; }
 

@@ -53,7 +53,15 @@ LogBox::LogBox(QPlainTextEdit* box, LogBuffer& buffer, std::function<void()> onC
 void LogBox::MirrorIntoBox(const LogChange& change) {
     mirroring_ = true;
     const std::string_view text = buffer_.GetText();
-    if (const std::optional<std::string_view> added = TakeProgramChange(lines_, text, change)) {
+    if (const std::optional<ProgramEdit> edit = TakeProgramEdit(lines_, text, change, 1)) {
+        FollowLongWords();
+        QTextCursor span(box_->document());
+        span.beginEditBlock();
+        span.setPosition(static_cast<int>(edit->from));
+        span.setPosition(static_cast<int>(edit->to), QTextCursor::KeepAnchor);
+        span.insertText(Q16(BoxTextOf(edit->text)));
+        span.endEditBlock();
+    } else if (const std::optional<std::string_view> added = TakeProgramChange(lines_, text, change)) {
         // Records at the end: no reset of the whole box.
         FollowLongWords();
         QTextCursor end(box_->document());

@@ -97,6 +97,45 @@ TEST(LogLines, ReplacementsKeepEveryLineInItsPlace) {
     }
 }
 
+// A program change inside the log (lengths set right) is taken by the box
+// in place: the span it replaced in box units, one or two to a line end.
+TEST(LogLines, ProgramEditsInPlace) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::size_t offset, removed;
+        std::string inserted;
+        std::size_t endUnits;
+        std::optional<std::pair<std::size_t, std::size_t>> span;
+    };
+    const Case cases[] = {
+        {"a length in the second line", "<EOR>\r\n<CALL:5>DL1XYZ", 13, 1, "6", 1, std::pair{12u, 13u}},
+        {"the same, two units to a line end", "<EOR>\r\n<CALL:5>DL1XYZ", 13, 1, "6", 2, std::pair{13u, 14u}},
+        {"across lines, after a character beyond ASCII", "é<A:1>\r\nx\r\n<B:9>", 5, 11, "2>\r\nx\r\n<B:1", 1,
+         std::pair{4u, 13u}},
+        {"an append", "a", 1, 0, "b", 1, std::nullopt},
+        {"the whole text", "a", 0, 1, "b", 1, std::nullopt},
+        {"inside a line end", "a\r\nb", 2, 0, "x", 1, std::nullopt},
+        {"inside a UTF-8 sequence", "é", 1, 0, "x", 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        vadozoz::LogBuffer log;
+        log.SetText(c.before);
+        LogLines table;
+        table.Reset(LinesOf(c.before));
+        std::optional<ProgramEdit> edit;
+        log.SetListener([&](const vadozoz::LogChange& change) {
+            edit = TakeProgramEdit(table, log.GetText(), change, c.endUnits);
+        });
+        log.Replace(c.offset, c.removed, c.inserted);
+        ASSERT_EQ(edit.has_value(), c.span.has_value()) << c.name;
+        if (!edit) continue;
+        EXPECT_EQ(std::pair(edit->from, edit->to), *c.span) << c.name;
+        EXPECT_EQ(edit->text, c.inserted) << c.name;
+        ExpectSame(table, LinesOf(log.GetText()));
+    }
+}
+
 // The program's changes, as the log buffer reports them: an append that
 // begins a character of its own is taken at the box's end, anything else
 // sets the box anew; either way the table is the log's.

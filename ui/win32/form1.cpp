@@ -310,14 +310,17 @@ void Form1::OnCommand(WPARAM wParam, LPARAM lParam) {
 void Form1::Text1_Change() {
     HWND text1 = Control("Text1");
     const std::wstring text = WindowText(text1);
-    const std::u16string capitals = CapitalsOf({reinterpret_cast<const char16_t*>(text.data()), text.size()});
-    // Setting the same text again would raise this once more, with no end.
-    if (capitals.size() != text.size() ||
-        !std::equal(capitals.begin(), capitals.end(), text.begin(), [](char16_t a, wchar_t b) { return a == b; })) {
-        SetWindowTextW(text1, reinterpret_cast<const wchar_t*>(capitals.c_str()));
-    }
-    const auto end = static_cast<WPARAM>(capitals.size());
-    SendMessageW(text1, EM_SETSEL, end, static_cast<LPARAM>(end));
+    // Setting the text raises this once more, nested; by then it is in
+    // capitals and nothing is set. A change notice without a change of case
+    // (Wine sends one for Ctrl+A) leaves the caret and the selection alone.
+    const std::optional<std::u16string> capitals =
+        CallSignCapitals({reinterpret_cast<const char16_t*>(text.data()), text.size()});
+    if (!capitals) return;
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(text1, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SetWindowTextW(text1, reinterpret_cast<const wchar_t*>(capitals->c_str()));
+    SendMessageW(text1, EM_SETSEL, start, static_cast<LPARAM>(end));
     SendMessageW(text1, EM_SCROLLCARET, 0, 0);
 }
 
@@ -384,6 +387,13 @@ bool Form1::ConfirmLeavingUnsaved(const Message& failure) {
     const bool leave = win32::ConfirmLeavingUnsaved(window_, failure);
     --modals_;
     return leave;
+}
+
+bool Form1::Ask(const Question& question) {
+    ++modals_;
+    const bool goOn = win32::Ask(window_, question);
+    --modals_;
+    return goOn;
 }
 
 void Form1::StartQuietSaveTimer(std::chrono::milliseconds delay) {

@@ -198,7 +198,11 @@ LogBox::Selection LogBox::CurrentSelection() const {
 void LogBox::MirrorIntoBox(const LogChange& change) {
     mirroring_ = true;
     const std::string_view text = buffer_.GetText();
-    if (const std::optional<std::string_view> added = TakeProgramChange(lines_, text, change)) {
+    if (const std::optional<ProgramEdit> edit = TakeProgramEdit(lines_, text, change, kEndUnits)) {
+        // One edit the control's undo takes back.
+        SendMessageW(box_, EM_SETSEL, edit->from, static_cast<LPARAM>(edit->to));
+        SendMessageW(box_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Wide(BoxTextOf(edit->text, kParagraphEnd))));
+    } else if (const std::optional<std::string_view> added = TakeProgramChange(lines_, text, change)) {
         // Records at the end: no reset of the whole box.
         const auto end = static_cast<WPARAM>(Length());
         SendMessageW(box_, EM_SETSEL, end, static_cast<LPARAM>(end));
@@ -297,7 +301,13 @@ void LogBox::Take(BoxEdit edit) {
         if (now.substr(std::min(boxStart, now.size()), expected.size()) != expected) shown = expected;
         lines_.Replace(firstLine, lastLine - firstLine + 1, LinesOf(lines));
     }
-    if (!shown.empty()) ReplaceInBox(boxStart, boxStart + shown.size(), shown);
+    if (!shown.empty()) {
+        // Shown anew as the log holds it: the caret stays
+        // where the user's edit put it.
+        const Selection caret = CurrentSelection();
+        ReplaceInBox(boxStart, boxStart + shown.size(), shown);
+        SendMessageW(box_, EM_SETSEL, caret.start, static_cast<LPARAM>(caret.end));
+    }
 
     editing_ = true;
     buffer_.Replace(start, oldEnd - start, inserted);

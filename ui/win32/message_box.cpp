@@ -13,13 +13,13 @@ namespace {
 
 HWND Over(HWND owner) { return owner && IsWindowVisible(owner) ? owner : nullptr; }
 
-enum : int { kLeave = 100, kStayButton = 101 };
+enum : int { kGoOnButton = 100, kStopButton = 101 };
 
-// Escape answers "Annulla", also where the task dialog would not take it
-// for a cancellation (Wine's).
+// Escape answers as the stop button does, also where the task dialog would
+// not take it for a cancellation (Wine's).
 LRESULT CALLBACK EscapeStays(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
     if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && lParam == 0) {
-        PostMessageW(dialog, TDM_CLICK_BUTTON, kStayButton, 0);
+        PostMessageW(dialog, TDM_CLICK_BUTTON, kStopButton, 0);
         return 0;
     }
     if (message == WM_NCDESTROY) RemoveWindowSubclass(dialog, EscapeStays, id);
@@ -44,28 +44,35 @@ void ShowMessage(HWND owner, const Message& message) {
                 MB_OK | icon | (Over(owner) ? 0u : MB_TASKMODAL));
 }
 
-bool ConfirmLeavingUnsaved(HWND owner, const Message& failure) {
-    const std::wstring leave = L"&" + Wide(kLeaveAnyway);
-    const std::wstring stay = L"&" + Wide(kStay);
-    const TASKDIALOG_BUTTON buttons[] = {{kLeave, leave.c_str()}, {kStayButton, stay.c_str()}};
+bool Ask(HWND owner, const Question& question) {
+    const std::wstring goOn = L"&" + Wide(question.goOn);
+    const std::wstring stop = L"&" + Wide(question.stop);
+    const TASKDIALOG_BUTTON both[] = {{kGoOnButton, goOn.c_str()}, {kStopButton, stop.c_str()}};
+    const bool offersGoingOn = !question.goOn.empty();
     const std::wstring title = Wide(AppTitle);
-    const std::wstring text = Wide(failure.text) + L"\r\n\r\n" + Wide(kLeaveAnywayQuestion);
+    const std::wstring text = Wide(question.message.text);
     TASKDIALOGCONFIG config{};
     config.cbSize = sizeof config;
     config.hwndParent = Over(owner);
-    // Escape and the close button answer as "Annulla" does.
+    // Escape and the close button answer as `stop` does.
     config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
     config.pszWindowTitle = title.c_str();
-    config.pszMainIcon = TD_WARNING_ICON;
+    config.pszMainIcon = question.message.kind == MessageKind::Information ? TD_INFORMATION_ICON : TD_WARNING_ICON;
     config.pszContent = text.c_str();
-    config.cButtons = static_cast<UINT>(std::size(buttons));
-    config.pButtons = buttons;
-    config.nDefaultButton = kStayButton;
+    config.cButtons = offersGoingOn ? 2u : 1u;
+    config.pButtons = offersGoingOn ? both : both + 1;
+    config.nDefaultButton = kStopButton;
     config.pfCallback = OnDialogEvent;
     int pressed = 0;
-    if (SUCCEEDED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) return pressed == kLeave;
-    // No task dialog: still never keep the user in, nor leave unasked.
-    return MessageBoxW(config.hwndParent, text.c_str(), title.c_str(), MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) == IDOK;
+    if (SUCCEEDED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) return offersGoingOn && pressed == kGoOnButton;
+    // No task dialog: still never go on unasked.
+    const UINT buttons = offersGoingOn ? MB_OKCANCEL | MB_DEFBUTTON2 : MB_OK;
+    return MessageBoxW(config.hwndParent, text.c_str(), title.c_str(), buttons | MB_ICONWARNING) == IDOK && offersGoingOn;
+}
+
+bool ConfirmLeavingUnsaved(HWND owner, const Message& failure) {
+    return Ask(owner, {{MessageKind::Warning, failure.text + "\r\n\r\n" + std::string(kLeaveAnywayQuestion)},
+                       kLeaveAnyway, kStay});
 }
 
 }  // namespace vadozoz::ui::win32

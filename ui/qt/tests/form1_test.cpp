@@ -2,17 +2,21 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -86,6 +90,32 @@ class Form1Test : public QObject {
         QCOMPARE(shown, Q16(BoxTextOf(form_->Log().GetText())));
         QCOMPARE(form_->Log().RecordCount(), CountRecords(form_->Log().GetText()));
         QCOMPARE(caption(), QString::fromStdString(RecordCountCaption(form_->Log().GetText())));
+    }
+
+    // tcadif, an ADIF reader that is not ours, reads the export as
+    // tests/e2e/read_adif.js does; skipped, with the reason, where node or
+    // npm is missing.
+    static void readBackWithTcadif(const fs::path& file, const QStringList& records) {
+        const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+        const QString npm = QStandardPaths::findExecutable(QStringLiteral("npm"));
+        if (node.isEmpty() || npm.isEmpty()) {
+            qWarning("node or npm is not installed: the export is not read back by tcadif");
+            return;
+        }
+        const QString prefix = QStringLiteral(VADOZOZ_TCADIF_PREFIX);
+        const QString tcadif = prefix + "/node_modules/tcadif";
+        if (!QFileInfo::exists(tcadif + "/package.json")) {
+            QProcess install;
+            install.start(npm, {"install", "--prefix", prefix, "--no-audit", "--no-fund", "--loglevel=error", "tcadif"});
+            QVERIFY2(install.waitForFinished(180000) && install.exitCode() == 0,
+                     qPrintable("npm could not install tcadif: " + install.readAllStandardError()));
+        }
+        QProcess reader;
+        reader.setProcessChannelMode(QProcess::MergedChannels);
+        reader.start(node, QStringList{QStringLiteral(VADOZOZ_READ_ADIF), tcadif, QString::fromStdString(file.string())} +
+                               records);
+        QVERIFY(reader.waitForFinished(60000));
+        QVERIFY2(reader.exitCode() == 0, qPrintable(reader.readAll()));
     }
 
 private slots:
@@ -176,15 +206,23 @@ private slots:
         QCOMPARE(call->text(), QStringLiteral("QX1ABC"));
         QCOMPARE(call->cursorPosition(), 6);
 
+        // In the middle, the caret stays after what was typed: the next key
+        // lands beside it.
         call->setCursorPosition(2);
-        QTest::keyClicks(call, "z");
-        QCOMPARE(call->text(), QStringLiteral("QXZ1ABC"));
-        QCOMPARE(call->cursorPosition(), 7);
+        QTest::keyClicks(call, "zy");
+        QCOMPARE(call->text(), QStringLiteral("QXZY1ABC"));
+        QCOMPARE(call->cursorPosition(), 4);
 
-        call->setSelection(2, 2);
+        call->setSelection(2, 3);
         QTest::keyClicks(call, "a");
-        QCOMPARE(call->text(), QStringLiteral("QXAABC"));  // "Z1" replaced
-        QCOMPARE(call->cursorPosition(), 6);
+        QCOMPARE(call->text(), QStringLiteral("QXAABC"));  // "ZY1" replaced
+        QCOMPARE(call->cursorPosition(), 3);
+
+        // Ctrl+A, then typing: the whole call sign replaced.
+        QTest::keyClick(call, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(call, "qx2z");
+        QCOMPARE(call->text(), QStringLiteral("QX2Z"));
+        QCOMPARE(call->cursorPosition(), 4);
 
         call->selectAll();
         QApplication::clipboard()->setText(QStringLiteral("ik2/qx9zz"));
@@ -221,8 +259,9 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("undone");  // after Alt+Backspace, Undo
-        // The upper-casing sets the call sign's text, which leaves nothing to undo.
-        QTest::newRow("call sign") << "Text1" << "dl1xyz" << "DL1XYZ" << "DL1XYZ@€";
+        // The upper-casing sets the call sign's text, which leaves only what
+        // was typed after it to undo.
+        QTest::newRow("call sign") << "Text1" << "dl1xyz" << "DL1XYZ" << "DL1XYZ";
         QTest::newRow("time") << "Text2" << "" << "09:05" << "09:05";
         QTest::newRow("mode") << "Combo5" << "" << "SSB" << "SSB";
         QTest::newRow("log box") << "Text4" << "73 " << "73 " << "";
@@ -511,6 +550,111 @@ private slots:
         QVERIFY(!fs::exists(folder() / "log_05Dec2014.adi"));
     }
 
+    // "Genera Log" reads the log as an ADIF reader does before it writes
+    // anything. A good log goes out with no question; lengths a reader would
+    // misread are set right on request and the export read back by an ADIF
+    // reader that is not ours; what no length mends only names its line;
+    // "Annulla" (Escape) leaves the log, log.ziz and the folder as they were.
+    void generaLogChecksTheLog_data() {
+        QTest::addColumn<std::string>("log");
+        QTest::addColumn<QStringList>("named");  // in the box; none: no box
+        QTest::addColumn<bool>("offersCorrection");
+        QTest::addColumn<std::string>("exported");  // after "Correggi e genera"
+        QTest::addColumn<QStringList>("read");      // by tcadif from the export
+        const std::string rest =
+            "<QSO_DATE:8:D>20150305<TIME_ON:4>0905<BAND:3>10m<MODE:3>SSB<RST_SENT:2>59<EOR>\r\n";
+        const std::string record(kRecord);
+        const QString typed = "QX1ABC 20150305 0905 10m SSB 59";
+        QTest::newRow("a good log") << record + "nota\r\n" + record << QStringList{} << false
+                                    << record + "nota\r\n" + record << QStringList{typed, typed};
+        QTest::newRow("a length too short")
+            << record + "<CALL:5>DL1XYZ" + rest << QStringList{"riga 2: <CALL:5>DL1XYZ viene letto come \"DL1XY\""}
+            << true << record + "<CALL:6>DL1XYZ" + rest << QStringList{typed, "DL1XYZ 20150305 0905 10m SSB 59"};
+        QTest::newRow("a length too long")
+            << "<CALL:7>QX1AB" + rest + record
+            << QStringList{"riga 1: <CALL:7>QX1AB viene letto come \"QX1AB<Q\""} << true
+            << "<CALL:5>QX1AB" + rest + record << QStringList{"QX1AB 20150305 0905 10m SSB 59", typed};
+        QTest::newRow("text before the first record")
+            << "nota" + record
+            << QStringList{"riga 1: testo prima del primo record", "Correggere a mano la riga 1 nel log"} << false
+            << std::string() << QStringList{};
+        QTest::newRow("a broken tag")
+            << record + "<CALL:6>QX1ABC<RST_SENT3>59<EOR>\r\n" + "<CALL:4>QX1AB" + rest
+            << QStringList{"riga 2: \"<RST_SENT3>\" non è un tag ADIF", "riga 3: <CALL:4>QX1AB viene letto come",
+                           "Correggere a mano la riga 2 nel log"}
+            << false << std::string() << QStringList{};
+    }
+    void generaLogChecksTheLog() {
+        QFETCH(std::string, log);
+        QFETCH(QStringList, named);
+        QFETCH(bool, offersCorrection);
+        QFETCH(std::string, exported);
+        QFETCH(QStringList, read);
+        fs::create_directory(folder());
+        WriteBytes(tempLog(), log + "\r\n");
+        open();
+        QCOMPARE(form_->Log().GetText(), log);
+        const fs::path exportFile = folder() / "log_05Dec2014.adi";
+        if (!named.isEmpty()) {
+            const auto folderNow = [&] {
+                std::vector<std::pair<std::string, std::string>> files;
+                for (const auto& f : fs::directory_iterator(folder())) files.emplace_back(f.path().filename(), ReadBytes(f));
+                std::sort(files.begin(), files.end());
+                return files;
+            };
+            const auto before = folderNow();
+            ModalWatcher watcher(QKeyCombination(Qt::Key_Escape));
+            click("Command4");
+            QCOMPARE(watcher.seen.size(), std::size_t{1});
+            const auto& box = watcher.seen[0];
+            QCOMPARE(box.icon, QMessageBox::Warning);
+            QCOMPARE(box.title, QStringLiteral("Vadozoz"));
+            QVERIFY(box.text.startsWith("Il log non è stato generato: "));
+            for (const QString& line : named) QVERIFY2(box.text.contains(line), qPrintable(box.text));
+            QCOMPARE(box.buttons, offersCorrection ? 2 : 1);
+            QCOMPARE(box.defaultButton, QStringLiteral("&Annulla"));
+            QCOMPARE(box.escapeButton, QStringLiteral("&Annulla"));
+            QCOMPARE(form_->Log().GetText(), log);
+            checkBoxMatchesLog();
+            QCOMPARE(folderNow(), before);
+            if (!offersCorrection) return;
+        }
+        ModalWatcher watcher(QKeyCombination(Qt::AltModifier, Qt::Key_C), named.isEmpty() ? 0 : 1);
+        click("Command4");
+        QCOMPARE(watcher.seen.size(), named.isEmpty() ? std::size_t{1} : std::size_t{2});
+        QCOMPARE(watcher.seen.back().icon, QMessageBox::Information);
+        QCOMPARE(ReadBytes(exportFile), exported + "\r\n");
+        QVERIFY(!fs::exists(tempLog()));
+        QCOMPARE(form_->Log().GetText(), std::string());
+        readBackWithTcadif(exportFile, read);
+    }
+
+    // Lengths set right are one edit of the log box, which its undo takes
+    // back: here the export then fails, and Ctrl+Z brings the log back.
+    void correctedLengthsAreOneUndoableEdit() {
+        const std::string log = std::string(kRecord) + "<CALL:5>DL1XYZ<EOR>\r\nnota\r\n<BAND:2>10m<EOR>\r\n";
+        fs::create_directory(folder());
+        WriteBytes(tempLog(), log + "\r\n");
+        open();
+        fs::remove(tempLog());
+        fs::create_directory(tempLog());  // the save before the export fails
+        ModalWatcher watcher(QKeyCombination(Qt::AltModifier, Qt::Key_C), 1);
+        click("Command4");
+        QCOMPARE(watcher.seen.size(), std::size_t{2});
+        QCOMPARE(watcher.seen[1].icon, QMessageBox::Warning);
+        const std::string corrected = std::string(kRecord) + "<CALL:6>DL1XYZ<EOR>\r\nnota\r\n<BAND:3>10m<EOR>\r\n";
+        QCOMPARE(QString::fromStdString(form_->Log().GetText()), QString::fromStdString(corrected));
+        checkBoxMatchesLog();
+        QPlainTextEdit* box = get<QPlainTextEdit>("Text4");
+        box->setFocus();
+        QVERIFY(box->document()->isUndoAvailable());
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(QString::fromStdString(form_->Log().GetText()), QString::fromStdString(log));
+        checkBoxMatchesLog();
+        QTest::keySequence(box, QKeySequence::Redo);
+        QCOMPARE(QString::fromStdString(form_->Log().GetText()), QString::fromStdString(corrected));
+    }
+
     // Hand edits reach log.ziz once typing pauses for a second, and not
     // during a burst of typing.
     void quietSaveOnceTypingPauses() {
@@ -611,13 +755,14 @@ private slots:
         QCOMPARE(caption(), QStringLiteral("2 record presenti"));
         QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
         QCOMPARE(form_->Log().GetText(), std::string("<EOR>\r\n<eor>\r\n"));
-        // Typing in the middle: the caret goes back to the end afterwards.
+        // An edit in the middle: the count follows, the caret stays there.
         box->moveCursor(QTextCursor::Start);
         QTest::keyClick(box, Qt::Key_Right);
         QTest::keyClick(box, Qt::Key_Delete);
         QCOMPARE(form_->Log().GetText(), std::string("<OR>\r\n<eor>\r\n"));
         QCOMPARE(caption(), QStringLiteral("1 record presenti"));
-        QVERIFY(box->textCursor().atEnd());
+        QCOMPARE(box->textCursor().position(), 1);
+        box->moveCursor(QTextCursor::End);
         QTest::keyClick(box, Qt::Key_Backspace);
         QCOMPARE(form_->Log().GetText(), std::string("<OR>\r\n<eor>"));
         // Tab leaves the box and inserts nothing.
@@ -625,6 +770,92 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("Command4"));
         QCOMPARE(form_->Log().GetText(), std::string("<OR>\r\n<eor>"));
         checkBoxMatchesLog();
+    }
+
+    // A correction typed in a record lands where it is typed, key after key,
+    // in the box and in log.ziz after the quiet save; the program's own
+    // changes (the load, Salva) show the end of the log.
+    void correctionsLandWhereTheyAreTyped() {
+        const std::string second =
+            "<CALL:5>DL1XY<QSO_DATE:8:D>20150305<TIME_ON:4>0905<BAND:3>10m<MODE:3>SSB<RST_SENT:2>59<EOR>\r\n";
+        fs::create_directory(folder());
+        WriteBytes(tempLog(), std::string(kRecord) + second);
+        open();
+        QPlainTextEdit* box = get<QPlainTextEdit>("Text4");
+        QVERIFY(box->textCursor().atEnd());
+        box->setFocus();
+        const auto caretAt = [&](int position) {
+            QTextCursor caret = box->textCursor();
+            caret.setPosition(position);
+            box->setTextCursor(caret);
+        };
+        const int call = static_cast<int>(kRecord.size()) - 2 + 1 + 8;  // after "<CALL:5>" of line 2
+        const auto expectSaved = [&](const std::string& log) {
+            QCOMPARE(QString::fromStdString(form_->Log().GetText()), QString::fromStdString(log));
+            checkBoxMatchesLog();
+            QVERIFY(QTest::qWaitFor([&] { return ReadBytes(tempLog()) == log + "\r\n"; }, 5000));
+        };
+        std::string log = std::string(kRecord) + second;
+
+        caretAt(call + 5);
+        QTest::keyClicks(box, "zq");
+        QCOMPARE(box->textCursor().position(), call + 7);
+        log.insert(kRecord.size() + 8 + 5, "zq");
+        expectSaved(log);
+
+        QTest::keyClick(box, Qt::Key_Backspace);  // the "q"
+        QCOMPARE(box->textCursor().position(), call + 6);
+        caretAt(call + 6);
+        QTest::keyClick(box, Qt::Key_Delete);     // the "<" of the next tag
+        QTest::keyClicks(box, "<");
+        QCOMPARE(box->textCursor().position(), call + 7);
+        log.erase(kRecord.size() + 8 + 6, 1);
+        expectSaved(log);
+
+        caretAt(call);
+        QApplication::clipboard()->setText(QStringLiteral("IK"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->textCursor().position(), call + 2);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);  // undo keeps the caret there too
+        QCOMPARE(box->textCursor().position(), call);
+        QTest::keySequence(box, QKeySequence::Redo);
+        QCOMPARE(box->textCursor().position(), call + 2);
+        log.insert(kRecord.size() + 8, "IK");
+        expectSaved(log);
+        QCOMPARE(form_->Log().GetText().substr(kRecord.size(), 16), std::string("<CALL:5>IKDL1XYz"));
+
+        // Salva: the record on a line of its own, the caret at the end.
+        caretAt(3);
+        QTest::keyClicks(get<QLineEdit>("Text1"), "qx1abc");
+        click("Command1");
+        QCOMPARE(form_->Log().GetText(), log + std::string(kRecord));
+        QVERIFY(box->textCursor().atEnd());
+    }
+
+    // A note typed without Enter stays a note: Salva starts a line of its own.
+    void salvaAfterANoteStartsALine_data() {
+        QTest::addColumn<std::string>("before");
+        QTest::newRow("empty log") << std::string();
+        QTest::newRow("after a record") << std::string(kRecord);
+    }
+    void salvaAfterANoteStartsALine() {
+        QFETCH(std::string, before);
+        if (!before.empty()) {
+            fs::create_directory(folder());
+            WriteBytes(tempLog(), before + "\r\n");
+        }
+        open();
+        QPlainTextEdit* box = get<QPlainTextEdit>("Text4");
+        box->setFocus();
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClicks(box, "nota");
+        QTest::keyClicks(get<QLineEdit>("Text1"), "qx1abc");
+        click("Command1");
+        const std::string log = before + "nota\r\n" + std::string(kRecord);
+        QCOMPARE(form_->Log().GetText(), log);
+        QCOMPARE(ReadBytes(tempLog()), log + "\r\n");
+        checkBoxMatchesLog();
+        QCOMPARE(caption(), before.empty() ? QStringLiteral("1 record presenti") : QStringLiteral("2 record presenti"));
     }
 
     // Characters the box cannot show as themselves, first in the log and
@@ -673,7 +904,7 @@ private slots:
         QTest::keyClicks(get<QLineEdit>("Text1"), "qx1abc");
         click("Command1");
         checkBoxMatchesLog();
-        const std::string log = "B" + c + kRecord + "nta Y fineX\r\n" + kRecord + "A" + kRecord;
+        const std::string log = "B" + c + kRecord + "nta Y fineX\r\n" + kRecord + "A\r\n" + kRecord;
         QCOMPARE(form_->Log().GetText(), log);
         QCOMPARE(caption(), QStringLiteral("3 record presenti"));
         QCOMPARE(ReadBytes(tempLog()), log + "\r\n");
@@ -702,7 +933,8 @@ private slots:
         QApplication::clipboard()->setText(QString::fromStdString(word));
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(box->wordWrapMode(), QTextOption::WrapAnywhere);
-        QCOMPARE(form_->Log().GetText(), std::string(kRecord) + "xx\r\n" + kRecord + word);
+        // The paste lands at the caret, where the Delete left it.
+        QCOMPARE(form_->Log().GetText(), std::string(kRecord) + "xx" + word + "\r\n" + kRecord);
         checkBoxMatchesLog();
     }
 

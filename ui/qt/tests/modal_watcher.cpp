@@ -8,7 +8,7 @@
 
 namespace vadozoz::ui::testing {
 
-ModalWatcher::ModalWatcher(std::optional<QKeyCombination> answer) : answer_(answer) {
+ModalWatcher::ModalWatcher(std::optional<QKeyCombination> answer, std::size_t keyed) : answer_(answer), keyed_(keyed) {
     connect(&timer_, &QTimer::timeout, this, &ModalWatcher::Poll);
     timer_.start(5);
 }
@@ -27,14 +27,19 @@ void ModalWatcher::Poll() {
         if (whileOpen_) whileOpen_();
         busy_ = false;
     }
-    if (answer_) {
+    if (answer_ && seen.size() <= keyed_) {
         busy_ = true;
         if (!QTest::qWaitForWindowActive(box)) qWarning("message box not active");
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, answer_->key(),
-                        answer_->keyboardModifiers());
-        // An access key clicks its button after a short animation.
-        if (!QTest::qWaitFor([box] { return !box->isVisible(); }, 1000)) qWarning("the box stayed open");
+        // An access key clicks its button after a short animation. The first
+        // box of a run may let the first key go by: it gets a second.
+        bool closed = false;
+        for (int attempt = 0; attempt < 2 && !closed; ++attempt) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, answer_->key(),
+                            answer_->keyboardModifiers());
+            closed = QTest::qWaitFor([box] { return !box->isVisible(); }, 2000);
+        }
+        if (!closed) qWarning("the box stayed open");
         busy_ = false;
     } else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
         QTest::mouseClick(ok, Qt::LeftButton);

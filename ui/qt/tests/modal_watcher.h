@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTimer>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -25,7 +26,8 @@ struct SeenMessage {
 // the focus, and keeps what each box showed.
 class ModalWatcher : public QObject {
 public:
-    explicit ModalWatcher(std::optional<QKeyCombination> answer = std::nullopt);
+    // With `keyed`, only that many boxes get the key; OK answers the rest.
+    explicit ModalWatcher(std::optional<QKeyCombination> answer = std::nullopt, std::size_t keyed = SIZE_MAX);
     std::vector<SeenMessage> seen;
 
     // Keeps each box open for `hold`, events running, then calls `whileOpen`
@@ -38,6 +40,7 @@ public:
 private:
     void Poll();
     std::optional<QKeyCombination> answer_;
+    std::size_t keyed_;
     bool busy_ = false;  // answering: the timer fires again meanwhile
     std::chrono::milliseconds hold_{0};
     std::function<void()> whileOpen_;
