@@ -25,7 +25,7 @@ void PlaceControls(QWidget& form, double pixelsPerTwip);
 // Both, at the density of the screen the window opens on; where the window,
 // with room for a frame, would be larger than that screen's free area, at
 // the scale of layout and font that fits it (ui/screen_fit.h). Gives the
-// factor to the design at that density: below 1 where the window shrank.
+// factor to the design at that density, the shrinking included.
 double FitToFont(QWidget& form);
 
 }  // namespace vadozoz::ui
