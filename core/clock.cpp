@@ -3,12 +3,13 @@
 
 #include <ctime>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace vadozoz {
 namespace {
-
-ClockReading FromTm(const std::tm& t) {
-    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min};
-}
 
 void AppendTwoDigits(std::string& out, int value) {
     out += static_cast<char>('0' + value / 10 % 10);
@@ -17,27 +18,44 @@ void AppendTwoDigits(std::string& out, int value) {
 
 }  // namespace
 
+#ifdef _WIN32
+// Windows' own clock and time zone, as set in its settings. The C runtime
+// would read a TZ variable instead, in a form of its own: a Unix-style zone
+// name there (set by a Unix shell or a tool) reads as UTC.
+ClockReading LocalNow() {
+    SYSTEMTIME t;
+    ::GetLocalTime(&t);
+    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute};
+}
+
+ClockReading UtcNow() {
+    SYSTEMTIME t;
+    ::GetSystemTime(&t);
+    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute};
+}
+#else
+namespace {
+
+ClockReading FromTm(const std::tm& t) {
+    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min};
+}
+
+}  // namespace
+
 ClockReading LocalNow() {
     const std::time_t now = std::time(nullptr);
     std::tm t{};
-#ifdef _WIN32
-    localtime_s(&t, &now);
-#else
     localtime_r(&now, &t);
-#endif
     return FromTm(t);
 }
 
 ClockReading UtcNow() {
     const std::time_t now = std::time(nullptr);
     std::tm t{};
-#ifdef _WIN32
-    gmtime_s(&t, &now);
-#else
     gmtime_r(&now, &t);
-#endif
     return FromTm(t);
 }
+#endif
 
 MonthAbbreviations LocaleMonthAbbreviations() {
     MonthAbbreviations names;

@@ -6,6 +6,11 @@
 #include <cstdlib>
 #include <ctime>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace vadozoz {
 namespace {
 
@@ -46,18 +51,37 @@ void SetTimeZone(const char* zone) {
 #endif
 }
 
+// Minutes from `from` to `to` on the clock face, the day aside.
+int MinutesBetween(const ClockReading& from, const ClockReading& to) {
+    return ((to.hour * 60 + to.minute - from.hour * 60 - from.minute) % 1440 + 1440) % 1440;
+}
+
+#ifdef _WIN32
+// Windows' own time zone, never the C runtime's reading of TZ: a TZ in a
+// form the runtime misreads (a Unix zone name reads as UTC there) or one
+// that is merely left over changes nothing.
+TEST(Clock, WindowsOwnTimeZoneNotTheVariable) {
+    SYSTEMTIME before;
+    ::GetLocalTime(&before);
+    SetTimeZone("XYZ-02");
+    const ClockReading local = LocalNow();
+    SetTimeZone(nullptr);
+    const ClockReading windows{before.wYear, before.wMonth, before.wDay, before.wHour, before.wMinute};
+    // Allow the minute to turn between the two readings.
+    EXPECT_LE(MinutesBetween(windows, local), 1);
+}
+#else
 TEST(Clock, UtcIsNotTheLocalTime) {
     // A zone two hours east of UTC, with no summer time.
     SetTimeZone("XYZ-02");
     const ClockReading utc = UtcNow();
     const ClockReading local = LocalNow();
     SetTimeZone(nullptr);
-    const int utcMinutes = utc.hour * 60 + utc.minute;
-    const int localMinutes = local.hour * 60 + local.minute;
     // Allow the minute to turn between the two readings.
-    const int difference = ((localMinutes - utcMinutes) % 1440 + 1440) % 1440;
+    const int difference = MinutesBetween(utc, local);
     EXPECT_TRUE(difference == 120 || difference == 121) << difference;
 }
+#endif
 
 }  // namespace
 }  // namespace vadozoz
