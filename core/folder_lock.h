@@ -9,7 +9,7 @@
 
 namespace vadozoz {
 
-// Windows: the lock file in a log folder; it stays there between runs.
+// Windows: the lock file in a log folder, hidden, there while a copy runs.
 // Elsewhere the folder itself is locked, and a file of this name, left by
 // earlier versions, plays no part.
 inline constexpr std::string_view LockFileName = ".vadozoz.lock";
@@ -35,7 +35,9 @@ enum class FolderPlace {
 //   it is moved.
 // - Windows: LockFileEx on the lock file, held open without delete sharing,
 //   as is the folder itself: neither can be deleted, nor the folder moved,
-//   while the program runs.
+//   while the program runs. The copy that holds it removes the file when it
+//   ends (unless something is written in it: then it is not the program's);
+//   one that is killed leaves it, for the next run to take.
 class FolderLock {
 public:
     FolderLock() = default;

@@ -11,6 +11,44 @@ namespace {
 
 std::error_code LastError() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
 
+// The lock file, opened as every copy opens it. Delete access, shared with
+// nobody, lets the copy that holds it remove it when it ends; meanwhile no
+// other copy can even open it (a sharing violation). A copy that is ending
+// at this moment leaves the file pending deletion for an instant: that is
+// waited out, briefly.
+HANDLE OpenLockFile(const std::filesystem::path& path) {
+    for (int attempt = 0;; ++attempt) {
+        const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ | DELETE | FILE_WRITE_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                       FILE_ATTRIBUTE_HIDDEN, nullptr);
+        const DWORD code = ::GetLastError();
+        if (h != INVALID_HANDLE_VALUE || attempt == 20 ||
+            (code != ERROR_SHARING_VIOLATION && code != ERROR_ACCESS_DENIED)) {
+            ::SetLastError(code);
+            return h;
+        }
+        ::Sleep(25);
+    }
+}
+
+// The program never writes to its lock file: one with something in it is a
+// file of someone else's that bears the name, locked all the same, but
+// neither hidden nor removed.
+bool Empty(HANDLE h) {
+    LARGE_INTEGER size{};
+    return ::GetFileSizeEx(h, &size) && size.QuadPart == 0;
+}
+
+// Hidden, even where an earlier version or a copy that was killed left it
+// shown: the operator's folder shows only logs.
+void Hide(HANDLE h) {
+    FILE_BASIC_INFO info{};
+    if (!::GetFileInformationByHandleEx(h, FileBasicInfo, &info, sizeof info)) return;
+    if (info.FileAttributes & FILE_ATTRIBUTE_HIDDEN) return;
+    info.FileAttributes |= FILE_ATTRIBUTE_HIDDEN;
+    ::SetFileInformationByHandle(h, FileBasicInfo, &info, sizeof info);
+}
+
 }  // namespace
 
 FolderLock FolderLock::Take(const std::filesystem::path& folder) {
@@ -26,10 +64,11 @@ FolderLock FolderLock::Take(const std::filesystem::path& folder) {
     }
     lock.folder_ = reinterpret_cast<std::intptr_t>(dir);
     // No delete sharing either: the lock file cannot be deleted while held.
-    const HANDLE h = ::CreateFileW((folder / LockFileName).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    const HANDLE h = OpenLockFile(folder / LockFileName);
     if (h == INVALID_HANDLE_VALUE) {
-        lock.error_ = LastError();
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_SHARING_VIOLATION) lock.status_ = LockStatus::HeldElsewhere;
+        lock.error_ = {static_cast<int>(code), std::system_category()};
         lock.Release();
         return lock;
     }
@@ -48,6 +87,7 @@ FolderLock FolderLock::Take(const std::filesystem::path& folder) {
         return lock;
     }
     lock.status_ = LockStatus::Held;
+    if (Empty(h)) Hide(h);
     return lock;
 }
 
@@ -58,7 +98,13 @@ FolderPlace FolderLock::PlaceOf(const std::filesystem::path&, std::filesystem::p
 }
 
 void FolderLock::Release() {
-    // Closing the last handle drops the lock.
+    // The copy that holds the lock removes the file while it still holds it,
+    // so it can never remove a file that another copy holds. Closing the
+    // last handle drops the lock, and the file with it.
+    if (handle_ != -1 && status_ == LockStatus::Held && Empty(reinterpret_cast<HANDLE>(handle_))) {
+        FILE_DISPOSITION_INFO remove{TRUE};
+        ::SetFileInformationByHandle(reinterpret_cast<HANDLE>(handle_), FileDispositionInfo, &remove, sizeof remove);
+    }
     if (handle_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
     if (folder_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(folder_));
     handle_ = -1;

@@ -30,8 +30,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its platform plugin at run time, where dpkg-shlibdeps cannot see
-# it; libqt6gui6 only recommends the package, and without it there is no window.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# it. The X11 one comes with libqt6gui6, which the program links; the
+# Wayland one is qt6-wayland's, without which a Wayland desktop with no
+# XWayland has no window to show (docs/packaging.md).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-wayland)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

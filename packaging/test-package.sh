@@ -4,7 +4,8 @@
 # Builds the Debian package with `make package`, checks it with lintian,
 # installs it with apt-get, starts the installed program from its menu entry
 # under Xvfb, closes it, purges the package and checks that nothing of it is
-# left. Needs root (or sudo), apt-get, lintian, Xvfb, openbox and xdotool; it
+# left. Installed, its dependencies must bring Qt's platform plugins for X11
+# and for Wayland. Needs root (or sudo), apt-get, lintian, Xvfb, openbox and xdotool; it
 # changes this system's packages, which is why it is not part of `make test`.
 set -euo pipefail
 
@@ -108,6 +109,26 @@ if [ -f "$cache" ]; then
   grep -q vadozoz "$cache" || die "the icon cache was not refreshed with the vadozoz icon"
   echo "icon cache lists vadozoz"
 fi
+
+step "Qt's platform plugins for X11 and Wayland, from the package's dependencies"
+# Every package the installed vadozoz depends on, directly or not (of
+# alternatives, those installed), and the platform plugins they hold.
+declare -A seen=()
+queue=(vadozoz)
+while [ ${#queue[@]} -gt 0 ]; do
+  pkg=${queue[0]} queue=("${queue[@]:1}")
+  [ -n "${seen[$pkg]:-}" ] && continue
+  seen[$pkg]=1
+  for dep in $(dpkg-query -W -f='${Depends},${Pre-Depends}' "$pkg" 2>/dev/null |
+               tr ',|' '\n\n' | sed 's/([^)]*)//; s/:any//; s/^ *//; s/ *$//' | grep .); do
+    dpkg-query -W -f='${Status}' "$dep" 2>/dev/null | grep -q 'install ok installed' && queue+=("$dep")
+  done
+done
+plugins=$(for pkg in "${!seen[@]}"; do dpkg -L "$pkg"; done | grep '/qt6/plugins/platforms/lib.*\.so$' | sort -u)
+printf '%s\n' "$plugins"
+grep -q '/libqxcb\.so$' <<<"$plugins" || die "no dependency of the package brings Qt's X11 platform plugin"
+grep -q '/libqwayland-[a-z]*\.so$' <<<"$plugins" || die "no dependency of the package brings Qt's Wayland platform plugin"
+echo "the dependencies bring Qt's X11 (xcb) and Wayland platform plugins (${#seen[@]} packages)"
 
 step "start the menu entry's command under Xvfb"
 exec_cmd=$(sed -n 's/^Exec=//p' /usr/share/applications/vadozoz.desktop | head -1)

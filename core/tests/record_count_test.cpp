@@ -54,7 +54,11 @@ TEST(RecordCountCaption, Wording) {
 
 TEST(CountRecords, PublishedAdifTestFile) {
     const auto path = testing::SharedFixture("adif-3.1.6-test-qsos.adi");
-    if (path.empty()) GTEST_SKIP() << "shared fixtures are not beside this checkout";
+    if (path.empty()) {
+        GTEST_SKIP() << "checks the record count of the test file published with the ADIF 3.1.6 specification "
+                        "(adif-3.1.6-test-qsos.adi, 6191 records)"
+                     << testing::kNoSharedFixtures;
+    }
     EXPECT_EQ(CountRecords(testing::ReadBytes(path)), 6191u);
 }
 

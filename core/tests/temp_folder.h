@@ -36,4 +36,9 @@ public:
 // The shared fixture folder, or empty when this checkout has none.
 std::filesystem::path SharedFixture(const std::string& name);
 
+// Why a test of a shared fixture file is skipped, after what it checks.
+inline constexpr const char* kNoSharedFixtures =
+    "; the file is a published one that is not in the repository but in ../shared/fixtures beside "
+    "the developers' checkout, so a user's clone skips this test";
+
 }  // namespace vadozoz::testing

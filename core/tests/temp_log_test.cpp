@@ -253,7 +253,11 @@ TEST_F(TempLogTest, NoFileLoadsNothing) {
 
 TEST_F(TempLogTest, PublishedAdifTestFileRoundTripsByteForByte) {
     const auto path = testing::SharedFixture("adif-3.1.6-test-qsos.adi");
-    if (path.empty()) GTEST_SKIP() << "shared fixtures are not beside this checkout";
+    if (path.empty()) {
+        GTEST_SKIP() << "checks that the test file published with the ADIF 3.1.6 specification "
+                        "(adif-3.1.6-test-qsos.adi) is saved and read back byte for byte"
+                     << testing::kNoSharedFixtures;
+    }
     const std::string text = ReadBytes(path);
     ASSERT_EQ(SaveTempLog(location, text).status, SaveStatus::Written);
     EXPECT_EQ(LoadTempLog(location).text, text);

@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # build.sh PROGRAM OUTDIR VERSION PUBLISHER [HOMEPAGE]
 # Makes OUTDIR/Vadozoz-VERSION-setup.exe (NSIS) and
-# OUTDIR/Vadozoz-VERSION-win64.zip from the built PROGRAM (Vadozoz_10.exe).
+# OUTDIR/Vadozoz-VERSION-win64.zip, its files in one folder Vadozoz-VERSION,
+# from the built PROGRAM (Vadozoz_10.exe). PUBLISHER is "Name <address>" or
+# a name.
 # Both are byte-identical whenever PROGRAM and the sources are: every date
 # stored is SOURCE_DATE_EPOCH (taken from the commit's date when not set),
 # and nothing else of the build machine (umask, time zone, file dates,
@@ -22,6 +24,15 @@ done
 for value in "$publisher" "$homepage"; do
   case $value in *'`'*|*'$'*) echo "$0: '$value': \` and \$ cannot be used here" >&2; exit 1 ;; esac
 done
+# "Apps and features" shows the name as the publisher; the address, if it
+# can reach anyone, goes in the contact field. One under .invalid (a local
+# build's) reaches nobody, and is not shown.
+contact=
+if [[ $publisher =~ ^(.*[^[:space:]])[[:space:]]*\<([^<>]*)\>$ ]]; then
+  publisher=${BASH_REMATCH[1]} contact=${BASH_REMATCH[2]}
+fi
+case ${contact,,} in *.invalid) contact= ;; esac
+
 # Windows needs four numbers for the setup's version record.
 [[ $version =~ ^([0-9]+)\.([0-9]+)$ ]] || { echo "$0: version '$version' is not MAJOR.MINOR" >&2; exit 1; }
 vi_version="${BASH_REMATCH[1]}.$((10#${BASH_REMATCH[2]})).0.0"
@@ -53,12 +64,17 @@ zip=$out/Vadozoz-$version-win64.zip
 rm -f "$setup" "$zip"
 
 makensis -V2 -INPUTCHARSET UTF8 -NOCD \
-  "-DVERSION=$version" "-DVI_VERSION=$vi_version" "-DPUBLISHER=$publisher" "-DHOMEPAGE=$homepage" \
+  "-DVERSION=$version" "-DVI_VERSION=$vi_version" "-DPUBLISHER=$publisher" "-DCONTACT=$contact" \
+  "-DHOMEPAGE=$homepage" \
   "-DSTAGE=$stage" "-DOUTFILE=$setup" "$here/vadozoz.nsi"
 
+# One folder, as portable programs come: unpacked, it keeps to itself.
 # -X: no extra fields (owner, Unix times); -D: no folder entries; the
 # entries in this order, with the staged dates and modes.
-(cd "$stage" && zip -q -X -D -9 "$zip" Vadozoz_10.exe LEGGIMI-README.txt LICENSE.txt)
+folder=Vadozoz-$version
+mkdir "$stage/zip" "$stage/zip/$folder"
+cp -p "$stage/Vadozoz_10.exe" "$stage/LEGGIMI-README.txt" "$stage/LICENSE.txt" "$stage/zip/$folder/"
+(cd "$stage/zip" && zip -q -X -D -9 "$zip" "$folder/Vadozoz_10.exe" "$folder/LEGGIMI-README.txt" "$folder/LICENSE.txt")
 touch -d "@$SOURCE_DATE_EPOCH" "$setup" "$zip"
 echo "$setup"
 echo "$zip"

@@ -3,16 +3,19 @@
 # The Windows setup and zip under Wine, in a new prefix on a private X
 # display, worked as a user works them:
 #   - setup /S installs the program, its Start menu shortcut and its
-#     Uninstall key; the program started from the shortcut saves a contact
-#     typed into it to C:\adif\log.ziz;
+#     Uninstall key, which names the publisher by name (an address only as
+#     the contact, never an .invalid one), and no desktop shortcut; the
+#     program started from the shortcut saves a contact typed into it to
+#     C:\adif\log.ziz, and its lock file there is gone when it ends;
 #   - while the program runs, the setup and the uninstaller refuse (status
 #     2) and change nothing; asked on screen, the uninstaller waits for it;
 #   - a second install goes over the first, one into another folder
-#     (/D=) moves the copy there; one that cannot write a file fails;
+#     (/D=) moves the copy there, with a desktop shortcut when asked
+#     (/DESKTOP); one that cannot write a file fails;
 #   - the uninstaller (the key's QuietUninstallString) leaves nothing of
 #     it, nor of the shortcut or the key, and C:\adif exactly as it was;
-#   - the zip holds the program, which starts from where it is unpacked
-#     and saves a contact.
+#   - the zip holds one folder, Vadozoz-VERSION, with the program, which
+#     starts from where it is unpacked and saves a contact.
 #   test-package.sh BUILD_DIR WORK_DIR     (exit 77: skipped, with the reason)
 set -uo pipefail
 
@@ -34,7 +37,13 @@ for tool in python3 unzip; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps package-windows installs it)"
 done
 [ -f "$setup" ] && [ -f "$zip" ] || fail "$setup and $zip are not built (make package-windows)"
-publisher=$(sed -n 's/^VADOZOZ_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")
+maintainer=$(sed -n 's/^VADOZOZ_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")
+# "Name <address>": the name is the publisher, the address the contact
+# unless it is one that reaches nobody.
+publisher=${maintainer%% <*} contact=
+[ "$publisher" = "$maintainer" ] || contact=${maintainer##*<} contact=${contact%>}
+case $contact in *.invalid) contact= ;; esac
+case $publisher in *@*|*'<'*|*.invalid*) fail "the publisher to show, \"$publisher\", is not a name" ;; esac
 homepage=$(sed -n 's/^VADOZOZ_HOMEPAGE:STRING=//p' "$build/CMakeCache.txt")
 # Wine's menu builder would copy the shortcut into the Linux desktop's menu.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
@@ -111,6 +120,10 @@ localappdata=$(windows_folder LOCALAPPDATA)
 [ -n "$appdata" ] && [ -n "$localappdata" ] || fail "Wine does not say where %APPDATA% and %LOCALAPPDATA% are"
 default_dir="$localappdata\\Programs\\Vadozoz"
 shortcut="$appdata\\Microsoft\\Windows\\Start Menu\\Programs\\Vadozoz.lnk"
+desktop="$(windows_folder USERPROFILE)\\Desktop\\Vadozoz.lnk"
+lock_file="$adif/.vadozoz.lock"
+# The program has ended: its lock file must be gone with it.
+lock_gone() { [ ! -e "$lock_file" ] || fail "C:\\adif\\.vadozoz.lock is still there after the program ended ($1)"; }
 
 # Logs from before the install, which nothing of it may touch.
 mkdir -p "$adif"
@@ -130,7 +143,7 @@ installed() {  # the folder, Windows path
   [ -d "$(unix "$dir")" ] || fail "nothing in $dir"
   files=$(cd "$(unix "$dir")" && ls -A | LC_ALL=C sort | tr '\n' ' ')
   [ "$files" = 'LICENSE.txt Uninstall.exe Vadozoz_10.exe ' ] || fail "$dir holds: $files"
-  unzip -p "$zip" Vadozoz_10.exe | cmp -s - "$(unix "$dir")/Vadozoz_10.exe" ||
+  unzip -p "$zip" "Vadozoz-$version/Vadozoz_10.exe" | cmp -s - "$(unix "$dir")/Vadozoz_10.exe" ||
     fail "$dir\\Vadozoz_10.exe is not the program in the zip"
   [ -f "$(unix "$shortcut")" ] || fail "no Start menu shortcut at $shortcut"
   lnk=$(python3 "$packaging/read-lnk.py" "$(unix "$shortcut")") || fail "$shortcut cannot be read"
@@ -142,7 +155,7 @@ arguments=
 icon=$dir\\Vadozoz_10.exe"
   [ "$lnk" = "$expected" ] || fail "the shortcut reads:
 $lnk"
-  for pair in "DisplayName=Vadozoz" "DisplayVersion=$version" "Publisher=$publisher" \
+  for pair in "DisplayName=Vadozoz" "DisplayVersion=$version" "Publisher=$publisher" "Contact=$contact" \
               "DisplayIcon=$dir\\Vadozoz_10.exe,0" "InstallLocation=$dir" \
               "UninstallString=\"$dir\\Uninstall.exe\"" "QuietUninstallString=\"$dir\\Uninstall.exe\" /S" \
               NoModify=0x1 NoRepair=0x1 "ProgramsFolderMade=${made_programs:-}"; do
@@ -165,12 +178,14 @@ $lnk"
 
 windows_run 'C:\setup.exe /S' || fail "setup.exe /S ended with status $?"
 installed "$default_dir"
-echo "$name: setup.exe /S installed $default_dir, the Start menu shortcut to it and $key"
+[ ! -e "$(unix "$desktop")" ] || fail "setup.exe /S made a desktop shortcut nobody asked for"
+echo "$name: setup.exe /S installed $default_dir, the Start menu shortcut to it and $key, publisher \"$publisher\", no desktop shortcut"
 
 lnk_target=$(python3 "$packaging/read-lnk.py" "$(unix "$shortcut")" | sed -n 's/^target=//p')
 use_program "$lnk_target" "$default_dir"
 start_program
 save_contact IK2INS
+[ -f "$lock_file" ] || fail "no C:\\adif\\.vadozoz.lock while the program runs"
 echo "$name: the installed program, started as its shortcut starts it, saved a contact to C:\\adif\\log.ziz"
 
 # While it runs, its file cannot be replaced or removed: both refuse and
@@ -201,6 +216,7 @@ for _ in $(seq 100); do [ -e "$(unix "$default_dir")/Vadozoz_10.exe" ] || break;
 # Its last page, "Close".
 xdotool windowactivate --sync "$uninstaller" key Return
 timeout 60 wineserver -w || fail "the uninstaller did not end"
+lock_gone "Esci"
 ! value DisplayName >/dev/null || fail "the uninstaller left $key"
 echo "$name: the uninstaller on screen waited for the program to be closed, then removed it"
 
@@ -227,18 +243,22 @@ echo "$name: setup.exe /S fails with status 2 when the program's licence or the 
 custom='C:\Radio Tools'
 mkdir -p "$(unix 'C:\')/Radio Tools"
 printf 'appunti\r\n' >"$(unix "$custom")/appunti.txt"
-windows_run "C:\\setup.exe /S /D=$custom" || fail "setup.exe /S /D=$custom ended with status $?"
+windows_run "C:\\setup.exe /S /DESKTOP /D=$custom" || fail "setup.exe /S /DESKTOP /D=$custom ended with status $?"
 [ ! -e "$(unix "$default_dir")" ] || fail "installing into $custom left the copy in $default_dir"
 [ ! -e "$(unix "$localappdata")/Programs" ] || fail "installing into $custom left $localappdata\\Programs"
 # installed() wants the folder to hold only the setup's files.
 mv "$(unix "$custom")/appunti.txt" "$run/"
 installed "$custom"
 mv "$run/appunti.txt" "$(unix "$custom")/"
+[ -f "$(unix "$desktop")" ] || fail "setup.exe /S /DESKTOP made no desktop shortcut at $desktop"
+[ "$(python3 "$packaging/read-lnk.py" "$(unix "$desktop")" | sed -n 's/^target=//p')" = "$custom\\Vadozoz_10.exe" ] ||
+  fail "the desktop shortcut does not start $custom\\Vadozoz_10.exe"
 use_program "$custom\\Vadozoz_10.exe" "$custom"
 start_program
 save_contact IK3DIR
 leave
-echo "$name: setup.exe /S /D=$custom moved the copy there, and it saves contacts"
+lock_gone "Esci"
+echo "$name: setup.exe /S /DESKTOP /D=$custom moved the copy there with a desktop shortcut, and it saves contacts"
 
 logs >"$run/logs.before"
 quiet=$(value QuietUninstallString) || fail "no QuietUninstallString"
@@ -253,7 +273,8 @@ c_drive | grep -v '^\./adif/' >"$run/c.after"
 grep -v '^\./adif/' "$run/c.before" | diff - "$run/c.after" >"$run/c.diff" ||
   fail "the uninstall left C: changed: $(cat "$run/c.diff")"
 ! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstaller left $key"
-echo "$name: the key's QuietUninstallString removed every file, the shortcut and the key; C:\\adif stayed as it was"
+[ ! -e "$(unix "$desktop")" ] || fail "the uninstaller left the desktop shortcut"
+echo "$name: the key's QuietUninstallString removed every file, both shortcuts and the key; C:\\adif stayed as it was"
 
 # A %LOCALAPPDATA%\Programs that was there before the setup stays, empty.
 programs=$(unix "$localappdata")/Programs
@@ -268,15 +289,19 @@ timeout 120 wineserver -w || fail "the uninstaller did not end"
 rmdir "$programs"
 echo "$name: the uninstall leaves a %LOCALAPPDATA%\Programs that the setup did not make"
 
-# The zip, unpacked into a folder of its own.
-unpacked="C:\\Radio programs\\Vadozoz-$version-win64"
-mkdir -p "$(unix "$unpacked")"
-unzip -q "$zip" -d "$(unix "$unpacked")" || fail "$zip does not unpack"
+# The zip, unpacked where the user keeps programs: one folder.
+programs_folder="C:\\Radio programs"
+unpacked="$programs_folder\\Vadozoz-$version"
+mkdir -p "$(unix "$programs_folder")"
+unzip -q "$zip" -d "$(unix "$programs_folder")" || fail "$zip does not unpack"
+[ "$(cd "$(unix "$programs_folder")" && ls -A)" = "Vadozoz-$version" ] ||
+  fail "the zip unpacks to: $(cd "$(unix "$programs_folder")" && ls -A | tr '\n' ' ')"
 files=$(cd "$(unix "$unpacked")" && ls -A | LC_ALL=C sort | tr '\n' ' ')
 [ "$files" = 'LEGGIMI-README.txt LICENSE.txt Vadozoz_10.exe ' ] || fail "the zip holds: $files"
 use_program "$unpacked\\Vadozoz_10.exe" "$unpacked"
 start_program
 save_contact IK4ZIP
 leave
-echo "$name: the program unpacked from the zip saved a contact"
+lock_gone "Esci"
+echo "$name: the program unpacked from the zip, in its folder Vadozoz-$version, saved a contact"
 echo "$name: passed"

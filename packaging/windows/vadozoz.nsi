@@ -1,8 +1,10 @@
 ; SPDX-License-Identifier: GPL-3.0-or-later
 ; The Windows setup: a per-user install with no administrator rights, a
-; Start menu entry, and an uninstaller in "Apps and features". build.sh
-; defines VERSION, VI_VERSION, PUBLISHER, HOMEPAGE (may be empty), STAGE
-; (the staged program and licence) and OUTFILE.
+; Start menu entry, a desktop shortcut if asked for (unticked; /DESKTOP on
+; the command line ticks it), and an uninstaller in "Apps and features".
+; build.sh defines VERSION, VI_VERSION, PUBLISHER (a name), CONTACT and
+; HOMEPAGE (either may be empty), STAGE (the staged program and licence)
+; and OUTFILE.
 
 Unicode true
 ; Wine here and Windows on every machine we target are 64-bit.
@@ -19,6 +21,8 @@ AllowSkipFiles off
 
 !include MUI2.nsh
 !include LogicLib.nsh
+!include FileFunc.nsh
+!include Sections.nsh
 
 !define PRODUCT "Vadozoz"
 !define PROGRAM "Vadozoz_10.exe"
@@ -47,6 +51,8 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "GPL-3.0-or-later"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${PROGRAM}"
 !define MUI_FINISHPAGE_NOREBOOTSUPPORT
 
+!define MUI_COMPONENTSPAGE_NODESC
+!insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -65,6 +71,8 @@ LangString Failed ${LANG_ITALIAN} "Installazione non riuscita: Vadozoz non è st
 LangString Failed ${LANG_ENGLISH} "The setup failed: Vadozoz is not wholly installed."
 LangString NotRemoved ${LANG_ITALIAN} "Non è stato possibile rimuovere tutti i file di Vadozoz."
 LangString NotRemoved ${LANG_ENGLISH} "Not every file of Vadozoz could be removed."
+LangString Desktop ${LANG_ITALIAN} "Collegamento sul desktop"
+LangString Desktop ${LANG_ENGLISH} "Desktop shortcut"
 LangString LogsStay ${LANG_ITALIAN} "I log in C:\adif restano dove sono."
 LangString LogsStay ${LANG_ENGLISH} "The logs in C:\adif stay where they are."
 
@@ -95,6 +103,7 @@ FunctionEnd
 !insertmacro WAIT_UNTIL_CLOSED "un."
 
 Section "Vadozoz" Main
+  SectionIn RO
   StrCpy $R9 $INSTDIR
   Call WaitUntilClosed
   ; %LOCALAPPDATA%\Programs is the user's, unless a setup of ours made it:
@@ -136,6 +145,9 @@ Section "Vadozoz" Main
   WriteRegStr HKCU "${UNINST_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINST_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
   WriteRegStr HKCU "${UNINST_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+  !if "${CONTACT}" != ""
+    WriteRegStr HKCU "${UNINST_KEY}" "Contact" `${CONTACT}`
+  !endif
   !if "${HOMEPAGE}" != ""
     WriteRegStr HKCU "${UNINST_KEY}" "URLInfoAbout" `${HOMEPAGE}`
   !endif
@@ -159,6 +171,24 @@ Section "Vadozoz" Main
   DetailPrint "$(LogsStay)"
 SectionEnd
 
+Section /o "$(Desktop)" Desktop
+  ClearErrors
+  CreateShortcut "$DESKTOP\${PRODUCT}.lnk" "$INSTDIR\${PROGRAM}" "" "$INSTDIR\${PROGRAM}" 0
+  ${If} ${Errors}
+    SetErrorLevel 2
+    Abort "$(Failed)"
+  ${EndIf}
+SectionEnd
+
+Function .onInit
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/DESKTOP" $1
+  ${IfNot} ${Errors}
+    !insertmacro SelectSection ${Desktop}
+  ${EndIf}
+FunctionEnd
+
 ; Only what the setup put there: the folder goes only if nothing else is in
 ; it, and the logs in C:\adif are never touched.
 Section "Uninstall"
@@ -166,6 +196,7 @@ Section "Uninstall"
   Call un.WaitUntilClosed
   ClearErrors
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+  Delete "$DESKTOP\${PRODUCT}.lnk"
   Delete "$INSTDIR\${PROGRAM}"
   Delete "$INSTDIR\LICENSE.txt"
   ; What is left is still registered, for another try.

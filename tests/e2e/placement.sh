@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Where the window opens under a real window manager: centred as a whole,
-# frame included, and, where it is larger than the screen (scale 2 on a
-# 1600-pixel screen), at the screen's left edge, never partly off it.
+# frame included; and at scale 2 on a 1600x1000 screen, where the design is
+# larger than the screen, shrunk to fit it whole, centred too. A screenshot
+# of each is left in WORK_DIR, to be looked at.
 #   placement.sh PROGRAM WORK_DIR     (exit 77: skipped, with the reason)
 set -uo pipefail
 
@@ -10,7 +11,7 @@ program=${1:?usage: placement.sh PROGRAM WORK_DIR}
 work=${2:?usage: placement.sh PROGRAM WORK_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
 name=placement
-screen_width=1600 screen_height=900
+screen_width=1600 screen_height=1000
 screen=${screen_width}x${screen_height}
 source "$here/harness.sh"
 start_x xwininfo
@@ -38,6 +39,7 @@ frame_of() {
   read -r x y w h <<<"$now"
   read -r left right top bottom <<<"$extents"
   x=$((x - left)) y=$((y - top)) w=$((w + left + right)) h=$((h + top + bottom))
+  command -v import >/dev/null && import -window root "$work/$name-scale-$1.png" 2>/dev/null
   kill "$prog"
   wait "$prog" 2>/dev/null
   prog=
@@ -53,8 +55,10 @@ echo "placement: scale 1: frame ${w}x${h} at $x,$y, centred"
 # Frames whose border is an odd number of pixels put the window half a
 # device-independent pixel off at scale 2: one screen pixel.
 frame_of 2
-[ "$w" -gt "$screen_width" ] || fail "at scale 2 the frame is only $w wide; this case needs it wider than the screen"
-near "$x" 0 1 && [ "$x" -ge 0 ] && near "$y" $(((screen_height - h) / 2)) 2 ||
-  fail "at scale 2 the frame ${w}x${h} is at $x,$y, not at the left edge and centred in height"
-echo "placement: scale 2: frame ${w}x${h} at $x,$y, at the screen's left edge"
+[ "$w" -le "$screen_width" ] && [ "$h" -le "$screen_height" ] ||
+  fail "at scale 2 the frame is ${w}x${h}, larger than the $screen screen"
+[ "$w" -gt $((screen_width * 85 / 100)) ] || fail "at scale 2 the frame is only $w wide: it shrank more than it needed"
+near "$x" $(((screen_width - w) / 2)) 2 && near "$y" $(((screen_height - h) / 2)) 2 ||
+  fail "at scale 2 the frame ${w}x${h} is at $x,$y, not centred on $screen"
+echo "placement: scale 2: frame ${w}x${h} at $x,$y, shrunk to fit and centred (screenshot: $work/$name-scale-2.png)"
 echo "placement: passed"

@@ -6,13 +6,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
 #include "qt_text.h"
+#include "ui/screen_fit.h"
 
 namespace vadozoz::ui {
 namespace {
@@ -124,6 +127,30 @@ QPixmap Photograph(double pixelsPerTwip, double deviceRatio) {
     return photo;
 }
 
+// What a window manager adds around the window, before there is a frame to
+// measure: the style's own title bar and borders, about as large as most.
+QSize FrameAllowance(const QWidget& form) {
+    QStyleOptionTitleBar option;
+    option.initFrom(&form);
+    const int title = form.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &form);
+    const int border = form.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &form);
+    return {2 * border, title + 2 * border};
+}
+
+// `font` at `scale` of its size, in its own unit.
+QFont Scaled(QFont font, double scale) {
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * scale);
+    } else {
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * scale))));
+    }
+    return font;
+}
+
+double Points(const QFont& font, double dotsPerInch) {
+    return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / dotsPerInch;
+}
+
 }  // namespace
 
 double LayoutFactor(const QWidget& form, double dotsPerInch) {
@@ -154,9 +181,20 @@ void PlaceControls(QWidget& form, double pixelsPerTwip) {
 
 double FitToFont(QWidget& form) {
     const double dotsPerInch = form.logicalDpiX();
-    const double factor = LayoutFactor(form, dotsPerInch);
-    PlaceControls(form, dotsPerInch / 1440.0 * factor);
-    return factor;
+    const QFont desktop = form.font();
+    const QScreen* screen = form.screen();
+    const QSize area = screen ? screen->availableGeometry().size() : QSize(INT_MAX, INT_MAX);
+    const QSize allowance = FrameAllowance(form);
+    double pixelsPerTwip = 0;
+    const auto layOut = [&](double scale) {
+        // Only a window that must shrink gets a font of its own.
+        if (scale < 1) form.setFont(Scaled(desktop, scale));
+        pixelsPerTwip = dotsPerInch * scale / 1440.0 * LayoutFactor(form, dotsPerInch * scale);
+        PlaceControls(form, pixelsPerTwip);
+        return ToPixelSize(form.size() + allowance);
+    };
+    ScreenScale(layOut, ToPixelSize(area), SmallestScale(Points(desktop, dotsPerInch)));
+    return pixelsPerTwip * 1440.0 / dotsPerInch;
 }
 
 }  // namespace vadozoz::ui

@@ -22,7 +22,10 @@ double LayoutFactor(const QWidget& form, double dotsPerInch);
 // when the window is built: nothing moves after that.
 void PlaceControls(QWidget& form, double pixelsPerTwip);
 
-// Both, at the density of the screen the window opens on; gives the factor.
+// Both, at the density of the screen the window opens on; where the window,
+// with room for a frame, would be larger than that screen's free area, at
+// the scale of layout and font that fits it (ui/screen_fit.h). Gives the
+// factor to the design at that density, the shrinking included.
 double FitToFont(QWidget& form);
 
 }  // namespace vadozoz::ui

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "ui/capitals.h"
 #include "dpi.h"
 #include "ui/layout_table.h"
+#include "ui/screen_fit.h"
 #include "message_box.h"
 #include "picture.h"
 #include "resource_ids.h"
@@ -61,6 +63,14 @@ HWND CreateControl(const ControlSpec& row, HWND parent, int id) {
             break;
     }
     return nullptr;
+}
+
+// The free area of the monitor the window is on: the screen less the taskbar.
+PixelSize WorkArea(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    return {monitor.rcWork.right - monitor.rcWork.left, monitor.rcWork.bottom - monitor.rcWork.top};
 }
 
 }  // namespace
@@ -137,14 +147,24 @@ void Form1::BuildControls() {
 }
 
 void Form1::LayOut(UINT dpi) {
-    LOGFONTW message = MessageFontAt(dpi);
-    HFONT font = CreateFontIndirectW(&message);
-    for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    }
-    if (font_) DeleteObject(font_);
-    font_ = font;
-    const double pixelsPerTwip = FitToFont(controls_, dpi);
+    const LOGFONTW message = MessageFontAt(dpi);
+    double pixelsPerTwip = 0;
+    const auto layOut = [&](double scale) {
+        LOGFONTW scaled = message;
+        if (scale < 1) scaled.lfHeight = std::lround(message.lfHeight * scale);
+        HFONT font = CreateFontIndirectW(&scaled);
+        for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        }
+        if (font_) DeleteObject(font_);
+        font_ = font;
+        pixelsPerTwip = FitToFont(controls_, dpi, scale);
+        const PixelSize client = ClientSize(pixelsPerTwip);
+        const SIZE size = WindowSizeFor({client.width, client.height}, kStyle, kExStyle, dpi);
+        return PixelSize{size.cx, size.cy};
+    };
+    const double points = std::abs(message.lfHeight) * 72.0 / dpi;
+    ScreenScale(layOut, WorkArea(window_), SmallestScale(points));
     // The photograph keeps its part of the window: at 96 dots per inch and
     // the design's font, its own size.
     if (photograph_) DeleteObject(photograph_);

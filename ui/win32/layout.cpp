@@ -109,8 +109,8 @@ void PlaceControls(const Controls& controls, double pixelsPerTwip) {
     }
 }
 
-double FitToFont(const Controls& controls, UINT dpi) {
-    const double designPixelsPerTwip = dpi / 1440.0;
+double FitToFont(const Controls& controls, UINT dpi, double scale) {
+    const double designPixelsPerTwip = dpi * scale / 1440.0;
     PlaceControls(controls, designPixelsPerTwip);
     std::vector<TextFit> fits;
     for (std::size_t i = 0; i < kControls.size(); ++i) {
@@ -122,7 +122,7 @@ double FitToFont(const Controls& controls, UINT dpi) {
                             return PixelSize{size.width - margins.cx, size.height - margins.cy};
                         }});
     }
-    const double pixelsPerTwip = designPixelsPerTwip * LayoutFactor(fits, dpi);
+    const double pixelsPerTwip = designPixelsPerTwip * LayoutFactor(fits, dpi * scale);
     PlaceControls(controls, pixelsPerTwip);
     return pixelsPerTwip;
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTemporaryDir>
@@ -223,6 +224,48 @@ private slots:
         QVERIFY(factor > 1);
         PlaceControls(form, pixelsPerTwip * (factor - 0.02) / factor);
         QVERIFY(!Overflows(form).isEmpty());
+    }
+
+    // Where the window fits the screen it keeps the desktop's font; on a
+    // small one (LAYOUT_TEST_SMALL_SCREEN, see CMakeLists.txt) layout and font
+    // shrink until it fits, with room for a frame, and every control shows
+    // whole, its texts uncut, at a font still readable.
+    void everyControlOnTheScreen_data() {
+        QTest::addColumn<int>("points");
+        for (int points : {9, 10, 12}) QTest::addRow("%d pt", points) << points;
+    }
+    void everyControlOnTheScreen() {
+        QFETCH(int, points);
+        const bool small = qEnvironmentVariableIsSet("LAYOUT_TEST_SMALL_SCREEN");
+        Form1& form = open(points);
+        const QRect area = form.screen()->availableGeometry();
+        const double textPoints = get("Text1")->font().pointSizeF();
+        qInfo("%d pt on %dx%d: window %dx%d, font %.2f pt", points, area.width(), area.height(), form.width(),
+              form.height(), textPoints);
+        QVERIFY2(Overflows(form).isEmpty(), qPrintable(Overflows(form).join(u'\n')));
+        if (!small) {
+            QCOMPARE(textPoints, double(points));
+            QVERIFY(!form.testAttribute(Qt::WA_SetFont));
+            return;
+        }
+        QVERIFY(textPoints < points);
+        QVERIFY(textPoints >= 6.0);
+        // Room for a title bar and borders, and not much more.
+        QVERIFY(form.width() + 8 <= area.width() && form.height() + 30 <= area.height());
+        QVERIFY(form.width() > 0.85 * area.width() || form.height() > 0.85 * area.height());
+        for (const ControlSpec& row : kControls) {
+            QWidget* control = get(row.name.data());
+            const QRect inWindow(control->mapTo(&form, QPoint(0, 0)), control->size());
+            // The design's photograph runs a pixel past the bottom edge.
+            QVERIFY2(form.rect().adjusted(0, 0, 1, 1).contains(inWindow), row.name.data());
+            QVERIFY2(control->isVisible(), row.name.data());
+        }
+        // The frame's count and the entry row keep inside the frame.
+        auto* frame = static_cast<QGroupBox*>(get("Frame1"));
+        for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isVisible()) continue;
+            QVERIFY2(frame->contentsRect().contains(child->geometry()), qPrintable(child->objectName()));
+        }
     }
 };
 

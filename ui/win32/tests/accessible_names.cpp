@@ -5,6 +5,9 @@
 // description must be the record count shown by Frame1. Prints each control;
 // exit 1 on a mismatch or when the window is not there.
 // accessible_names focus: the table name of the control that has the focus.
+// accessible_names places: where the window and each control are on the
+// screen; exit 1 unless the window is whole in the monitor's work area and
+// every control whole and shown in the window's client area.
 #include <windows.h>
 #include <oleacc.h>
 
@@ -71,6 +74,40 @@ int PrintFocus(HWND window) {
     return 1;
 }
 
+bool Inside(const RECT& inner, const RECT& outer, int slackBelow) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom + slackBelow;
+}
+
+int PrintPlaces(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    RECT client;
+    GetClientRect(window, &client);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    int failures = 0;
+    const auto print = [&](const char* name, const RECT& rect, bool ok) {
+        std::printf("%-8s %ld,%ld %ldx%ld%s\n", name, rect.left, rect.top, rect.right - rect.left,
+                    rect.bottom - rect.top, ok ? "" : "  NOT WHOLE ON THE SCREEN");
+        failures += !ok;
+    };
+    print("screen", monitor.rcWork, true);
+    print("window", frame, Inside(frame, monitor.rcWork, 0));
+    for (std::size_t row = 0; row < vadozoz::ui::kControls.size(); ++row) {
+        HWND control = GetDlgItem(window, kFirstId + static_cast<int>(row));
+        RECT rect{};
+        GetWindowRect(control, &rect);
+        // The design's photograph runs one of its pixels past the bottom edge.
+        const int designPixel = (client.bottom - client.top) / 256 + 1;
+        print(std::string(vadozoz::ui::kControls[row].name).c_str(), rect,
+              IsWindowVisible(control) && Inside(rect, client, designPixel));
+    }
+    return failures ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
     CoInitialize(nullptr);
     HWND window = FindWindowW(L"Vadozoz_10.Form1", nullptr);
@@ -79,6 +116,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (argc == 2 && std::string(argv[1]) == "focus") return PrintFocus(window);
+    if (argc == 2 && std::string(argv[1]) == "places") return PrintPlaces(window);
     int failures = 0;
     std::string caption;
     for (std::size_t row = 0; row < vadozoz::ui::kControls.size(); ++row) {
