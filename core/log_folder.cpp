@@ -2,15 +2,25 @@
 #include "log_folder.h"
 
 #include "file_io.h"
+#include "kept_versions.h"
 
 namespace vadozoz {
 namespace {
 
 namespace fs = std::filesystem;
 
+// `b`'s lines after `a`, but for those `a` already holds: a notice that is
+// waiting is never added again.
 std::string Joined(std::string a, const std::string& b) {
-    if (a.empty()) return b;
-    if (!b.empty()) a.append("\r\n").append(b);
+    for (std::size_t at = 0; at < b.size();) {
+        std::size_t end = b.find("\r\n", at);
+        if (end == std::string::npos) end = b.size();
+        const std::string line = b.substr(at, end - at);
+        at = end + 2;
+        if (line.empty() || ("\r\n" + a + "\r\n").find("\r\n" + line + "\r\n") != std::string::npos) continue;
+        if (!a.empty()) a.append("\r\n");
+        a.append(line);
+    }
     return a;
 }
 
@@ -24,17 +34,17 @@ LogFolder::LogFolder(LogLocation location) : location_(std::move(location)) { lo
 
 LogFolder::Taken LogFolder::Take() {
     if (const std::error_code error = EnsureLogFolder(location_)) {
-        return {FolderStatus::NotHeld, fileio::Reason(error)};
+        return {FolderStatus::NotHeld, fileio::Reason(error), {}};
     }
     FolderLock lock = FolderLock::Take(location_.folder);
     switch (lock.status()) {
         case LockStatus::HeldElsewhere:
-            return {FolderStatus::OpenElsewhere, "è già aperto in un'altra finestra di Vadozoz"};
+            return {FolderStatus::OpenElsewhere, "è già aperto in un'altra finestra di Vadozoz", {}};
         case LockStatus::Unavailable:
             // Where a save could succeed, going on without the lock could let
             // a second copy write the same log.
             return {fileio::MayWriteIn(location_.folder) ? FolderStatus::NotLocked : FolderStatus::NotHeld,
-                    fileio::Reason(lock.error())};
+                    fileio::Reason(lock.error()), {}};
         case LockStatus::Held:
             break;
     }
@@ -48,10 +58,10 @@ LogFolder::Taken LogFolder::Take() {
     fileio::RemoveStaleTemporaries(location_.InFolder(std::string(ExportRecordName)));
     // A linked log.ziz is saved beside the file it points to: that folder
     // is not held, so a temporary there goes only once its maker has ended.
-    if (const fileio::Where file = fileio::FollowLinks(tempLog); file.path != tempLog.path) {
-        fileio::RemoveStaleTemporaries(file, true);
-    }
-    return {FolderStatus::Ours, {}};
+    const fileio::Where file = fileio::FollowLinks(tempLog);
+    const bool linked = file.path != tempLog.path;
+    if (linked) fileio::RemoveStaleTemporaries(file, true);
+    return {FolderStatus::Ours, {}, KeptVersionsNotice(file, SettleKeptVersions(file, linked))};
 }
 
 std::string LogFolder::FollowTheFolder(std::string& notice) {
@@ -66,18 +76,24 @@ std::string LogFolder::FollowTheFolder(std::string& notice) {
         case FolderPlace::Moved:
             break;
     }
-    if (now.empty()) {
+    // Where the system does not tell the new place, or tells the old one
+    // (another folder mounted over it), the path says nothing new.
+    if (now.empty() || now == location_.folder) {
         if (!movedUnknown_) {
-            notice = "La cartella " + location_.shownFolder +
-                     " è stata spostata o rinominata: Vadozoz continua a salvare il log in essa, dove si trova ora";
+            notice = Joined(std::move(notice),
+                            "La cartella " + location_.shownFolder +
+                                (now.empty() ? " è stata spostata o rinominata"
+                                             : " è stata coperta da un'altra cartella montata al suo posto") +
+                                ": Vadozoz continua a salvare il log in essa, dove si trova ora");
         }
         movedUnknown_ = true;
         return {};
     }
     LogLocation moved = LogLocation::At(now);
     moved.heldFolder = location_.heldFolder;
-    notice = "La cartella " + location_.shownFolder + " è stata spostata in " + moved.shownFolder +
-             ": Vadozoz continua a salvare il log lì, in " + moved.shownTempLog;
+    notice = Joined(std::move(notice), "La cartella " + location_.shownFolder + " è stata spostata in " +
+                                           moved.shownFolder + ": Vadozoz continua a salvare il log lì, in " +
+                                           moved.shownTempLog);
     location_ = std::move(moved);
     movedUnknown_ = false;
     return {};
@@ -102,10 +118,12 @@ SaveOutcome LogFolder::Save(std::string_view text, Telling telling) {
         return SaveOutcome{SaveStatus::Failed, SaveFailed(location_, reason), Tell(std::move(notice), telling)};
     };
     if (text.empty()) return {SaveStatus::NothingToSave, {}, Tell({}, telling)};
-    if (!held()) {
-        if (const Taken taken = Take(); taken.status != FolderStatus::Ours) return failed(taken.reason, {});
-    }
     std::string notice;
+    if (!held()) {
+        Taken taken = Take();
+        if (taken.status != FolderStatus::Ours) return failed(taken.reason, {});
+        notice = std::move(taken.notice);
+    }
     if (const std::string reason = FollowTheFolder(notice); !reason.empty()) return failed(reason, notice);
     SaveOutcome saved = SaveTempLog(location_, text, &stored_);
     saved.notice = Tell(Joined(std::move(notice), saved.notice), telling);
@@ -117,10 +135,12 @@ ExportOutcome LogFolder::Export(std::string_view text, const ClockReading& today
         return ExportOutcome{ExportStatus::SaveFailed, SaveFailed(location_, reason), {},
                              Tell(std::move(notice), Telling::Now)};
     };
-    if (!held()) {
-        if (const Taken taken = Take(); taken.status != FolderStatus::Ours) return saveFailed(taken.reason, {});
-    }
     std::string notice;
+    if (!held()) {
+        Taken taken = Take();
+        if (taken.status != FolderStatus::Ours) return saveFailed(taken.reason, {});
+        notice = std::move(taken.notice);
+    }
     if (const std::string reason = FollowTheFolder(notice); !reason.empty()) return saveFailed(reason, notice);
     ExportOutcome exported = ExportAdif(location_, text, today, months, &stored_);
     exported.notice = Tell(Joined(std::move(notice), exported.notice), Telling::Now);
@@ -133,6 +153,7 @@ FolderOutcome OpenLogFolder(const LogLocation& location) {
     outcome.status = taken.status;
     switch (taken.status) {
         case FolderStatus::Ours:
+            if (!taken.notice.empty()) outcome.message = Message{MessageKind::Warning, taken.notice};
             break;
         case FolderStatus::OpenElsewhere:
             outcome.message = Message{MessageKind::Warning, AlreadyOpen(location)};

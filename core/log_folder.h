@@ -65,6 +65,7 @@ private:
     struct Taken {
         FolderStatus status;
         std::string reason;  // not Ours: why, to follow "...: " in a message
+        std::string notice;  // Ours: the versions kept beside log.ziz, to name
     };
     Taken Take();
     // Held: the reason a save cannot go on (a deleted folder), else empty;

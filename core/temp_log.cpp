@@ -17,33 +17,9 @@ using fileio::Where;
 
 Message Warning(std::string text) { return {MessageKind::Warning, std::move(text)}; }
 
-// True when the file at `file` holds the bytes whose hash is `hash`.
-bool Holds(const Where& file, std::uint64_t size, std::uint64_t hash) {
-    std::string bytes;
-    return !fileio::ReadFile(file, bytes, size) && bytes.size() == size && ContentHash(bytes) == hash;
-}
-
-// Where log.ziz holds a version that this run neither loaded nor saved (and
-// that is not `content` either), gives it a name of its own beside it, which
-// it keeps from then on, and returns that place in `aside`.
-std::error_code KeepOtherVersion(const Where& tempLog, const StoredLog& stored, std::string_view content,
-                                 std::optional<Where>& aside, bool& linked) {
-    const Where file = fileio::FollowLinks(tempLog);
-    const auto now = fileio::VersionOf(file);
-    if (!now || now->size == 0) return {};  // deleted, emptied, or no file at all: nothing to keep
-    if (stored.exists && *now == stored.version && !now->coarseTime) return {};
-    // The identity, size or time changed (or a time too coarse to tell): the
-    // bytes decide, so that a copy of the same bytes is no other version.
-    if (stored.exists && now->size == stored.version.size && Holds(file, now->size, stored.hash)) return {};
-    if (now->size == content.size() && Holds(file, now->size, ContentHash(content))) return {};
-    for (int n = 1;; ++n) {
-        fs::path name = file.name.filename();
-        name += ".altra-versione-" + std::to_string(n);
-        const Where candidate = file.Sibling(name);
-        const std::error_code error = fileio::AddName(file, candidate, linked);
-        if (!error) aside = candidate;
-        if (error != std::errc::file_exists || n >= 10000) return error;
-    }
+std::string KeptNotice(const Where& file, const Where& kept) {
+    return "Un altro programma aveva scritto " + ShownPath(file.path) + ": quella versione è conservata in " +
+           ShownPath(kept.path);
 }
 
 }  // namespace
@@ -95,25 +71,30 @@ SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, Stor
     }
 
     const Where tempLog = location.TempLogInFolder();
-    std::optional<Where> aside;
-    bool linked = false;
-    if (stored) {
-        if (const auto error = KeepOtherVersion(tempLog, *stored, *encoded, aside, linked)) {
-            return fail("un altro programma lo aveva cambiato, e non è stato possibile conservarne la versione: " +
-                        fileio::Reason(error));
-        }
-        if (aside) {
-            notice = "Un altro programma aveva scritto " + ShownPath(fileio::FollowLinks(tempLog).path) +
-                     ": quella versione è conservata in " + ShownPath(aside->path);
-        }
+    // Without what this run last had, nothing is taken for another version.
+    const std::uint64_t ownHash = stored && stored->exists ? stored->hash : 0;
+    const fileio::IsOwnVersion isOwn = [&](std::string_view old) {
+        return !stored || old.empty() || old == *encoded ||
+               (stored->exists && old.size() == stored->version.size && ContentHash(old) == stored->hash);
+    };
+    fileio::Replacement replaced;
+    const auto error = fileio::ReplaceKeepingOld(tempLog, *encoded, ownHash, isOwn, replaced);
+    // What is on disk now is this run's own, whatever failed after it got there.
+    if (stored && replaced.inPlace) *stored = {true, replaced.written, ContentHash(*encoded)};
+    const Where file = fileio::FollowLinks(tempLog);
+    for (const Where& kept : replaced.kept) {
+        if (!notice.empty()) notice += "\r\n";
+        notice += KeptNotice(file, kept);
     }
-    fileio::FileVersion written;
-    if (const auto error = fileio::WriteFileAtomically(tempLog, *encoded, stored ? &written : nullptr)) {
-        // A second name of the other version goes again: log.ziz still has it.
-        if (aside && linked && !fileio::RemoveName(*aside)) notice.clear();
-        return fail(fileio::Reason(error));
+    if (error && !replaced.inPlace) {
+        return fail(replaced.keepFailed ? "un altro programma lo aveva cambiato, e non è stato possibile "
+                                          "conservarne la versione: " + fileio::Reason(error)
+                                        : fileio::Reason(error));
     }
-    if (stored) *stored = {true, written, ContentHash(*encoded)};
+    if (error) {
+        return fail("è stato sostituito, ma il sistema non ha confermato di averlo scritto sul disco: " +
+                    fileio::Reason(error));
+    }
     return {SaveStatus::Written,
             {MessageKind::Information, "Il log temporaneo è stato aggiornato in " + location.shownTempLog},
             std::move(notice)};

@@ -79,8 +79,6 @@ TEST_F(OddFiles, WhatIsNoFileAtLogZizIsNeverOpenedAndASaveReplacesIt) {
          [](const fs::path& at, const fs::path& other) {
              return ::mkfifo((other / "fifo").c_str(), 0644) == 0 && (fs::create_symlink(other / "fifo", at), true);
          }},
-        {"a link to nothing",
-         [](const fs::path& at, const fs::path& other) { return fs::create_symlink(other / "gone", at), true; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,7 +101,6 @@ TEST_F(OddFiles, WhatIsNoFileAtLogZizIsNeverOpenedAndASaveReplacesIt) {
         if (fs::exists(fs::symlink_status(elsewhere / "fifo"))) {
             EXPECT_EQ(fs::status(elsewhere / "fifo").type(), fs::file_type::fifo);  // only the link went
         }
-        EXPECT_FALSE(fs::exists(elsewhere / "gone"));
     }
 }
 

@@ -10,11 +10,13 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 
 #include "core/adif_export.h"
 #include "core/file_faults.h"
+#include "core/kept_versions.h"
 #include "core/log_folder.h"
 #include "core/temp_log.h"
 #include "export_day.h"
@@ -58,10 +60,12 @@ public:
             WriteBytes(location.TempLog(), kOld + "\r\n");
             if (s.kind == Kind::SecondName) fs::create_hard_link(location.TempLog(), elsewhere() / "other.log");
         }
+        stored = LoadTempLog(location).stored;  // as the window loads it
     }
 
     testing::TempFolder root;
     LogLocation location = LogLocation::At(root.path() / "adif");
+    StoredLog stored;
     fs::path elsewhere() const { return root.path() / "elsewhere"; }
 
     std::vector<fs::path> Exports() const {
@@ -78,6 +82,14 @@ public:
             for (const auto& e : fs::directory_iterator(folder)) {
                 EXPECT_NE(e.path().filename().string().front(), '.') << "left behind: " << e.path();
             }
+        }
+    }
+
+    // Beside a linked file as well, which an export has since unlinked.
+    void SettleAsTheNextStart() const {
+        EXPECT_TRUE(SettleKeptVersions(fileio::FollowLinks(location.TempLogInFolder())).empty());
+        if (scenario_.kind == Kind::Linked) {
+            EXPECT_TRUE(SettleKeptVersions(elsewhere() / "real.log").empty());
         }
     }
 
@@ -108,7 +120,7 @@ void CheckSave(const Scenario& s, Folder& f, const SaveOutcome& saved, Step step
     const std::string after = s.text + "\r\n";
     const std::string before = s.stored ? kOld + "\r\n" : "";
     const auto& steps = fileio::StepsTaken();
-    const bool renamed = PositionOf(steps, Step::Rename, 1) < failedAt;
+    const bool renamed = std::min(PositionOf(steps, Step::Rename, 1), PositionOf(steps, Step::Exchange, 1)) < failedAt;
     const std::string now = fs::exists(f.location.TempLog()) ? ReadBytes(f.location.TempLog()) : "";
     if (saved.status == SaveStatus::Written) {
         EXPECT_EQ(now, after);
@@ -162,8 +174,8 @@ class EachStepFails : public ::testing::TestWithParam<Scenario> {};
 TEST_P(EachStepFails, LeavesAToldStateAndARetryMakesOneExport) {
     const Scenario& s = GetParam();
     const auto run = [&](Folder& f, const std::string& text) {
-        return s.exporting ? ExportAdif(f.location, text, kDay, kMonths).status == ExportStatus::Exported
-                           : SaveTempLog(f.location, text).status == SaveStatus::Written;
+        return s.exporting ? ExportAdif(f.location, text, kDay, kMonths, &f.stored).status == ExportStatus::Exported
+                           : SaveTempLog(f.location, text, &f.stored).status == SaveStatus::Written;
     };
     std::map<Step, int> counts;
     {
@@ -186,7 +198,7 @@ TEST_P(EachStepFails, LeavesAToldStateAndARetryMakesOneExport) {
             std::string text = s.text;
             std::string told;
             if (s.exporting) {
-                const auto outcome = ExportAdif(f.location, text, kDay, kMonths);
+                const auto outcome = ExportAdif(f.location, text, kDay, kMonths, &f.stored);
                 CheckExport(s, f, outcome);
                 if (fs::exists(f.location.folder / ExportRecordName)) {
                     // The record of a copied log outlives the export only where
@@ -201,10 +213,13 @@ TEST_P(EachStepFails, LeavesAToldStateAndARetryMakesOneExport) {
                 if (outcome.message.kind == MessageKind::Warning) told += ", with a warning";
                 if (outcome.status == ExportStatus::Exported) text.clear();  // as the window does
             } else {
-                const auto saved = SaveTempLog(f.location, text);
+                const auto saved = SaveTempLog(f.location, text, &f.stored);
                 CheckSave(s, f, saved, step, PositionOf(fileio::StepsTaken(), step, nth));
                 told = saved.status == SaveStatus::Written ? "saved" : "not saved";
             }
+            // The swapped-out old file that could not be deleted goes at the
+            // next start, by the tag in its name.
+            if (step == Step::Unlink) f.SettleAsTheNextStart();
             f.ExpectNoTemporaries();
             std::cout << s.what << ": " << which << " fails: " << told << "\n";
 
@@ -301,6 +316,7 @@ TEST(ExportFaults, ACopyThatCannotBeTakenBackIsNamed) {
     // are in two files, and the message says which.
     const Scenario s{"", true, Kind::Linked, true, kNew};
     Folder f(s);
+    ASSERT_EQ(SaveTempLog(f.location, s.text).status, SaveStatus::Written);
     fileio::FailStep(Step::Unlink, 1, std::make_error_code(std::errc::io_error), 2);
     const auto outcome = ExportAdif(f.location, s.text, kDay, kMonths);
     fileio::ClearStepFaults();
