@@ -91,11 +91,11 @@ std::optional<unsigned long> TemporaryOwner(const fs::path& candidate, const fs:
     return owner;
 }
 
-fs::path SwapPath(const fs::path& target, unsigned long process, int attempt, std::uint64_t ownHash) {
+fs::path SwapPath(const fs::path& temporary, std::uint64_t ownHash) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string digits(16, '0');
     for (int i = 15; i >= 0; --i, ownHash >>= 4) digits[static_cast<std::size_t>(i)] = kHex[ownHash & 15];
-    fs::path name = TemporaryPath(target, process, attempt);
+    fs::path name = temporary;
     name += '.';
     name += digits;
     return name;

@@ -155,8 +155,8 @@ std::error_code CreateTemporary(const Where& target, const fs::path& name, Where
                                 std::optional<std::uint64_t> swapTag = std::nullopt) {
     for (int attempt = 0;; ++attempt) {
         const auto process = static_cast<unsigned long>(::getpid());
-        temporary = target.Sibling(swapTag ? SwapPath(name.filename(), process, attempt, *swapTag)
-                                           : TemporaryPath(name.filename(), process, attempt));
+        const fs::path plain = TemporaryPath(name.filename(), process, attempt);
+        temporary = target.Sibling(swapTag ? SwapPath(plain, *swapTag) : plain);
         fd.Reset(::openat(Dir(temporary), Name(temporary), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (fd.ok()) return {};
         if (errno != EEXIST || attempt > 1000) return LastError();
@@ -310,7 +310,11 @@ std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, s
 
     Where temporary = file;
     Fd fd;
-    if (auto error = CreateTemporary(file, file.name, temporary, fd, ownHash)) return error;
+    // Tagged only where it may come to hold the old file.
+    if (auto error = CreateTemporary(file, file.name, temporary, fd,
+                                     existing ? std::optional<std::uint64_t>(ownHash) : std::nullopt)) {
+        return error;
+    }
     std::error_code error = WriteAll(fd.get(), bytes);
     if (!error && existing) error = KeepModeAndOwner(fd.get(), st);
     if (!error) error = SyncAndClose(fd, &out.written);
@@ -320,7 +324,11 @@ std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, s
         error = NameTaken(file) && !IsOrdinaryFile(file) ? Rename(temporary, file) : RenameToNewName(temporary, file);
         existing = error == std::errc::file_exists;
         if (!error) out.inPlace = true;
-        if (existing) error = {};
+        if (existing) {
+            const Where tagged = temporary.Sibling(SwapPath(temporary.name.filename(), ownHash));
+            error = Rename(temporary, tagged);
+            if (!error) temporary = tagged;
+        }
     }
     if (!error && existing) {
         error = Exchange(temporary, file);

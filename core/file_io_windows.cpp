@@ -248,7 +248,7 @@ std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, s
     if (!error && !out.inPlace) {
         // The backup takes the old file's name in the same step as the new
         // file takes log.ziz, tagged as SwapPath says.
-        const Where backup = file.Sibling(SwapPath(file.name.filename(), process, attempt - 1, ownHash));
+        const Where backup = file.Sibling(SwapPath(temporary.filename(), ownHash));
         error = InjectedFault(Step::Exchange);
         if (!error && !::ReplaceFileW(file.path.c_str(), temporary.c_str(), backup.path.c_str(),
                                       REPLACEFILE_WRITE_THROUGH | REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {

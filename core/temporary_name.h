@@ -22,13 +22,13 @@ inline bool IsTemporaryName(const std::filesystem::path& candidate, const std::f
     return TemporaryOwner(candidate, name).has_value();
 }
 
-// ".log.ziz.<process>.<attempt>.<16 hex digits>" beside `target`: the new
-// file of a save that swaps names with log.ziz, and after the swap the old
-// one. The digits are the hash of the version the save took for the
-// program's own (0: none), so that a start after a crash can tell that
-// version, which may go, from another program's, which must stay.
-std::filesystem::path SwapPath(const std::filesystem::path& target, unsigned long process, int attempt,
-                               std::uint64_t ownHash);
+// "<temporary>.<16 hex digits>" for a TemporaryPath: the new file of a save
+// that swaps names with log.ziz, and after the swap the old one. The digits
+// are the hash of the version the save took for the program's own (0:
+// none), so that a start after a crash can tell that version, which may go,
+// from another program's, which must stay. An untagged temporary never
+// held anything but a save's new bytes.
+std::filesystem::path SwapPath(const std::filesystem::path& temporary, std::uint64_t ownHash);
 
 struct SwapName {
     unsigned long process = 0;
