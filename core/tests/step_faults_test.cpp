@@ -11,6 +11,7 @@
 #endif
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <map>
 
@@ -308,6 +309,70 @@ TEST_P(CrashAtEachStep, TheNextStartLeavesTheRecordsInOneFile) {
 
 INSTANTIATE_TEST_SUITE_P(SavesAndExports, CrashAtEachStep, ::testing::ValuesIn(kScenarios),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// Another program appended to log.ziz after the window loaded it, then the
+// window saved (or exported) and was ended before one step after another:
+// after the next start, that program's record is in log.ziz, a kept version
+// or the export, no kept version holds just what log.ziz holds, and the
+// start's box names each kept version.
+TEST(CrashWithAnotherWriter, TheNextStartKeepsItsVersionOnceAndSaysSo) {
+    struct Case {
+        Scenario scenario;
+        bool noSwap;  // a file system that cannot swap names (FAT)
+    };
+    const Case cases[] = {
+        {{"save", false, Kind::Plain, true, kNew}, false},
+        {{"save without swaps", false, Kind::Plain, true, kNew}, true},
+        {{"save through a link", false, Kind::Linked, true, kNew}, false},
+        {{"save through a link without swaps", false, Kind::Linked, true, kNew}, true},
+        {{"export without swaps", true, Kind::Plain, true, kNew}, true},
+    };
+    const std::string theirs = "<CALL:2>QZ<EOR>\r\n";
+    for (const Case& c : cases) {
+        const Scenario& s = c.scenario;
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE(std::string(s.what) + ", ended before step " + std::to_string(step));
+            Folder f(s);
+            const fs::path real = s.kind == Kind::Linked ? f.elsewhere() / "real.log" : f.location.TempLog();
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                FolderOutcome run = OpenLogFolder(f.location);
+                if (run.status != FolderStatus::Ours || run.folder.Load().status != LoadStatus::Loaded) std::_Exit(2);
+                std::ofstream(real, std::ios::binary | std::ios::app) << theirs;
+                fileio::DieAtStep(step);
+                if (c.noSwap) fileio::RefuseSwaps();
+                if (s.exporting) {
+                    run.folder.Export(s.text, kDay, kMonths);
+                } else {
+                    run.folder.Save(s.text);
+                }
+                std::_Exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_NE(WEXITSTATUS(status), 2);
+
+            const FolderOutcome next = OpenLogFolder(f.location);
+            ASSERT_EQ(next.status, FolderStatus::Ours);
+            const std::string log = fs::exists(real) ? ReadBytes(real) : "";
+            std::size_t found = log.find(theirs) != std::string::npos;
+            for (const fs::path& e : f.Exports()) found += ReadBytes(e).find(theirs) != std::string::npos;
+            for (const auto& e : fs::directory_iterator(real.parent_path())) {
+                if (e.path().filename().string().find(".altra-versione-") == std::string::npos) continue;
+                const std::string kept = ReadBytes(e.path());
+                EXPECT_NE(kept, log) << e.path() << " holds what log.ziz holds";
+                found += kept.find(theirs) != std::string::npos;
+                ASSERT_TRUE(next.message.has_value());
+                EXPECT_NE(next.message->text.find(e.path().string()), std::string::npos) << next.message->text;
+            }
+            EXPECT_GE(found, 1u) << "the other program's record is lost";
+            f.ExpectNoTemporaries();
+            if (WEXITSTATUS(status) != fileio::kDiedAtStep) break;
+        }
+    }
+}
 #endif
 
 #ifndef _WIN32  // a linked log.ziz: no symbolic links in the Windows build
