@@ -128,7 +128,7 @@ LoadOutcome LoadTempLog(const LogLocation& location) {
                 return fail("non è un log di testo: " + kind.why);
             case LogEncoding::Utf16Le:
             case LogEncoding::Utf16Be: {
-                auto utf8 = DecodeUtf16(std::string_view(bytes).substr(2), kind.encoding == LogEncoding::Utf16Be);
+                auto utf8 = DecodeUtf16(std::string_view(bytes).substr(kind.markBytes), kind.encoding == LogEncoding::Utf16Be);
                 if (!utf8) return fail("non è un log di testo: inizia come testo UTF-16 ma non lo è");
                 if (std::string why = NulRun(*utf8); !why.empty()) return fail("non è un log di testo: " + why);
                 text = std::move(*utf8);
