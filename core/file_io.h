@@ -50,6 +50,10 @@ struct FileVersion {
 // following symbolic links.
 bool IsOrdinaryFile(const Where& file);
 
+// Why the name `file` cannot be looked up (no permission on its folder, a
+// loop of links); none where it can, or where nothing has it.
+std::error_code LookUpError(const Where& file);
+
 // True when anything at all, even a link to nothing, has this name.
 bool NameTaken(const Where& file);
 

@@ -351,6 +351,12 @@ bool IsOrdinaryFile(const Where& file) {
     return ::fstatat(Dir(file), Name(file), &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
+std::error_code LookUpError(const Where& file) {
+    struct stat st {};
+    if (::fstatat(Dir(file), Name(file), &st, 0) == 0 || errno == ENOENT || errno == ENOTDIR) return {};
+    return LastError();
+}
+
 bool NameTaken(const Where& file) {
     struct stat st {};
     return ::fstatat(Dir(file), Name(file), &st, AT_SYMLINK_NOFOLLOW) == 0;

@@ -277,6 +277,12 @@ bool IsOrdinaryFile(const Where& file) {
     return fs::is_regular_file(file.path, ignored);
 }
 
+std::error_code LookUpError(const Where& file) {
+    std::error_code error;
+    fs::status(file.path, error);
+    return error == std::errc::no_such_file_or_directory ? std::error_code{} : error;
+}
+
 bool NameTaken(const Where& file) {
     std::error_code ignored;
     return fs::exists(fs::symlink_status(file.path, ignored));

@@ -22,6 +22,21 @@ std::string KeptNotice(const Where& file, const Where& kept) {
            ShownPath(kept.path);
 }
 
+// Where log.ziz is a link to nothing (a USB stick not plugged in, a relative
+// link broken by a move), what the window says at start; else nothing.
+Message DanglingLinkNotice(const Where& tempLog) {
+    const Where file = fileio::FollowLinks(tempLog);
+    if (file.path == tempLog.path || fileio::NameTaken(file)) return {};
+    std::error_code ignored;
+    const bool folderThere = fs::is_directory(file.path.parent_path(), ignored);
+    return Warning("Il log temporaneo " + ShownPath(tempLog.path) + " è un collegamento a " + ShownPath(file.path) +
+                   ", che non esiste. " +
+                   (folderThere ? "Vadozoz salverà il log lì, attraverso il collegamento, che resta com'è."
+                                : "Finché la cartella " + ShownPath(file.path.parent_path()) +
+                                      " non c'è (una chiavetta USB da inserire?), il log non si può salvare; "
+                                      "il collegamento resta com'è."));
+}
+
 }  // namespace
 
 Message SaveFailed(const LogLocation& location, std::string_view reason) {
@@ -86,6 +101,10 @@ SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, Stor
         if (!notice.empty()) notice += "\r\n";
         notice += KeptNotice(file, kept);
     }
+    if (error && !replaced.inPlace && error == std::errc::no_such_file_or_directory && file.path != tempLog.path) {
+        return fail("è un collegamento a " + ShownPath(file.path) + ", e la cartella " +
+                    ShownPath(file.path.parent_path()) + " non esiste");
+    }
     if (error && !replaced.inPlace) {
         return fail(replaced.keepFailed ? "un altro programma lo aveva cambiato, e non è stato possibile "
                                           "conservarne la versione: " + fileio::Reason(error)
@@ -102,7 +121,6 @@ SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, Stor
 
 LoadOutcome LoadTempLog(const LogLocation& location) {
     const Where tempLog = location.TempLogInFolder();
-    if (!fileio::IsOrdinaryFile(tempLog)) return {LoadStatus::NoTempLog, {}, {}, {}};
     const auto fail = [&](const std::string& reason) {
         return LoadOutcome{LoadStatus::Failed,
                            {},
@@ -110,6 +128,11 @@ LoadOutcome LoadTempLog(const LogLocation& location) {
                                    ": " + reason),
                            {}};
     };
+    if (!fileio::IsOrdinaryFile(tempLog)) {
+        // A folder that cannot be read may hold the log all the same.
+        if (const auto error = fileio::LookUpError(tempLog)) return fail(fileio::Reason(error));
+        return {LoadStatus::NoTempLog, {}, DanglingLinkNotice(tempLog), {}};
+    }
     std::string bytes;
     StoredLog stored{true, {}, 0};
     if (const auto error = fileio::ReadFile(tempLog, bytes, kMaxLogBytes, &stored.version)) {

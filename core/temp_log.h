@@ -58,7 +58,8 @@ enum class LoadStatus { NoTempLog, Loaded, Failed };
 struct LoadOutcome {
     LoadStatus status;
     std::string text;  // Loaded: the log text
-    Message message;   // Failed: why
+    Message message;   // Failed: why; NoTempLog: what to tell at start where
+                       // log.ziz is a link to nothing, else empty
     StoredLog stored;  // what was read, for the saves that follow
 };
 

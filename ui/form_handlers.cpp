@@ -44,6 +44,7 @@ bool FormHandlers::Load() {
         view_.ShowMessage({loaded.message.kind, loaded.message.text + "\r\n" + std::string(kLogLeftAsItIs)});
         return false;
     }
+    if (!loaded.message.text.empty()) view_.ShowMessage(loaded.message);
     if (loaded.status == LoadStatus::Loaded) {
         log_.SetText(std::move(loaded.text));
         view_.ShowCaption(CountCaption(log_.RecordCount()));
