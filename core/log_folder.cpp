@@ -24,6 +24,22 @@ std::string Joined(std::string a, const std::string& b) {
     return a;
 }
 
+// The first few lines of a box's notices, and how many more: a box taller
+// than the screen would hide its own OK.
+std::string Capped(const std::string& notice) {
+    constexpr std::size_t kShown = 5;
+    std::size_t at = 0;
+    for (std::size_t line = 0; line < kShown && at != std::string::npos; ++line) {
+        at = notice.find("\r\n", at == 0 ? 0 : at + 2);
+    }
+    if (at == std::string::npos) return notice;
+    std::size_t more = 1;
+    for (std::size_t next = notice.find("\r\n", at + 2); next != std::string::npos; next = notice.find("\r\n", next + 2)) {
+        ++more;
+    }
+    return notice.substr(0, at) + "\r\nE altri " + std::to_string(more) + (more == 1 ? " avviso." : " avvisi.");
+}
+
 std::string AlreadyOpen(const LogLocation& location) {
     return "Il log " + location.shownFolder + " è già aperto in un'altra finestra di Vadozoz";
 }
@@ -104,7 +120,7 @@ std::string LogFolder::Tell(std::string notice, Telling telling) {
         untold_ = Joined(std::move(untold_), notice);
         return {};
     }
-    return Joined(std::exchange(untold_, {}), notice);
+    return Capped(Joined(std::exchange(untold_, {}), notice));
 }
 
 LoadOutcome LogFolder::Load() {

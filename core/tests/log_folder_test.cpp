@@ -8,18 +8,21 @@
 #include <windows.h>
 #else
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
 
 #include "core/file_faults.h"
 #include "export_day.h"
+#include "on_small_disk.h"
 #include "temp_folder.h"
 
 namespace vadozoz {
@@ -409,6 +412,27 @@ TEST(LogFolder, AMovedFolderKeepsItsRunsLogAndANewOneItsOwn) {
     EXPECT_EQ(exported.file, moved / "log_05Dec2014.adi");
     EXPECT_EQ(ReadBytes(exported.file), a2 + "\r\n");
     EXPECT_FALSE(fs::exists(location.folder / "log_05Dec2014.adi"));
+}
+
+TEST(LogFolder, AFolderCoveredByAMountIsToldOnce) {
+    // Runs on a disk of its own, in a process of its own: only there may a
+    // test mount anything.
+    const auto disk = testing::OnSmallDisk("1m");
+    if (!disk) return;
+    const auto location = LogLocation::At(*disk / "adif");
+    FolderOutcome held = OpenLogFolder(location);
+    ASSERT_EQ(held.status, FolderStatus::Ours);
+    ASSERT_EQ(held.folder.Save(kRecord).status, SaveStatus::Written);
+    ASSERT_EQ(::mount("tmpfs", location.folder.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
+    for (int quiet = 0; quiet < 3; ++quiet) {
+        EXPECT_EQ(held.folder.Save(kRecord + kRecord, Telling::Later).notice, "");
+    }
+    const SaveOutcome saved = held.folder.Save(kRecord + kRecord + kRecord);
+    ::umount(location.folder.c_str());
+    EXPECT_EQ(saved.notice, "La cartella " + location.shownFolder +
+                                " è stata coperta da un'altra cartella montata al suo posto: Vadozoz continua a "
+                                "salvare il log in essa, dove si trova ora");
+    EXPECT_EQ(ReadBytes(location.TempLog()), kRecord + kRecord + kRecord + "\r\n");
 }
 
 TEST(LogFolder, ADeletedFolderFailsEachSaveSayingSoAndIsNotMadeAgain) {

@@ -174,6 +174,24 @@ TEST_F(OtherWriter, TheQuietSaveTellsTheNextSaveWithABox) {
     EXPECT_EQ(folder.Save(kMore).notice, "");
 }
 
+TEST_F(OtherWriter, ManyQuietSavesTellOnceInABoxThatFits) {
+    // Another program writes before each of 45 quiet saves; the box of the
+    // next "Salva" names the first few kept versions and how many more.
+    ASSERT_EQ(folder.Save(kOurs).status, SaveStatus::Written);
+    std::string text = kOurs;
+    for (int n = 0; n < 45; ++n) {
+        Append(location.TempLog(), kTheirs);
+        text += kOurs;
+        ASSERT_EQ(folder.Save(text, Telling::Later).notice, "");
+        ASSERT_EQ(folder.Save(text, Telling::Later).notice, "");  // nothing new: nothing added
+    }
+    const std::string notice = folder.Save(text + kOurs).notice;
+    std::string expected;
+    for (int n = 1; n <= 5; ++n) expected += Notice(location.TempLog(), Aside(n)) + "\r\n";
+    EXPECT_EQ(notice, expected + "E altri 40 avvisi.");
+    EXPECT_EQ(folder.Save(text + kOurs + kOurs).notice, "");
+}
+
 TEST_F(OtherWriter, NothingIsReplacedThatCouldNotBeKept) {
     // Where names cannot be swapped, the other version is copied aside
     // before the rename: a failed copy or a failed rename leaves log.ziz
