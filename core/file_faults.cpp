@@ -29,6 +29,7 @@ std::string StepName(Step step) {
         case Step::Unlink: return "unlink";
         case Step::OpenFolder: return "open folder";
         case Step::Exchange: return "exchange";
+        case Step::Lock: return "lock";
     }
     return "?";
 }

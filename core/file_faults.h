@@ -12,7 +12,7 @@
 // every step of a save and of an export. The program itself never arms it.
 namespace vadozoz::fileio {
 
-enum class Step { Fsync, Rename, Unlink, OpenFolder, Exchange };
+enum class Step { Fsync, Rename, Unlink, OpenFolder, Exchange, Lock };
 
 std::string StepName(Step step);
 

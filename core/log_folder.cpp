@@ -40,6 +40,22 @@ std::string Capped(const std::string& notice) {
     return notice.substr(0, at) + "\r\nE altri " + std::to_string(more) + (more == 1 ? " avviso." : " avvisi.");
 }
 
+// Why the folder cannot be locked, in the user's words, then the system's.
+std::string WhyNotLocked(const std::error_code& error) {
+    std::string why = "il sistema non concede il blocco della cartella";
+    // Network file systems emulate the lock with one that wants a file open
+    // for writing, and refuse it on a folder with EBADF.
+    if (error == std::errc::no_lock_available || error == std::errc::not_supported ||
+        error == std::errc::operation_not_supported || error == std::errc::function_not_supported ||
+        error == std::errc::invalid_argument || error == std::errc::bad_file_descriptor) {
+        why = "il file system della cartella non permette di bloccarla (succede con alcune cartelle di rete e "
+              "con alcuni file system in FUSE)";
+    } else if (error == std::errc::permission_denied || error == std::errc::is_a_directory) {
+        why = "la cartella non si può aprire in lettura, e senza aprirla non si può bloccare";
+    }
+    return why + " (" + fileio::Reason(error) + ")";
+}
+
 std::string AlreadyOpen(const LogLocation& location) {
     return "Il log " + location.shownFolder + " è già aperto in un'altra finestra di Vadozoz";
 }
@@ -59,8 +75,8 @@ LogFolder::Taken LogFolder::Take() {
         case LockStatus::Unavailable:
             // Where a save could succeed, going on without the lock could let
             // a second copy write the same log.
-            return {fileio::MayWriteIn(location_.folder) ? FolderStatus::NotLocked : FolderStatus::NotHeld,
-                    fileio::Reason(lock.error()), {}};
+            if (!fileio::MayWriteIn(location_.folder)) return {FolderStatus::NotHeld, fileio::Reason(lock.error()), {}};
+            return {FolderStatus::NotLocked, WhyNotLocked(lock.error()), {}};
         case LockStatus::Held:
             break;
     }
@@ -123,6 +139,17 @@ std::string LogFolder::Tell(std::string notice, Telling telling) {
     return Capped(Joined(std::exchange(untold_, {}), notice));
 }
 
+void LogFolder::GoOnWithoutLock() {
+    unlocked_ = true;
+    // Another copy may be at work in the folder: only what runs that have
+    // ended left behind goes.
+    const fileio::Where tempLog = location_.TempLogInFolder();
+    const fileio::Where file = fileio::FollowLinks(tempLog);
+    fileio::RemoveStaleTemporaries(tempLog, true);
+    if (file.path != tempLog.path) fileio::RemoveStaleTemporaries(file, true);
+    SettleKeptVersions(file, true);
+}
+
 LoadOutcome LogFolder::Load() {
     LoadOutcome loaded = LoadTempLog(location_);
     stored_ = loaded.stored;
@@ -135,7 +162,7 @@ SaveOutcome LogFolder::Save(std::string_view text, Telling telling) {
     };
     if (text.empty()) return {SaveStatus::NothingToSave, {}, Tell({}, telling)};
     std::string notice;
-    if (!held()) {
+    if (!held() && !unlocked_) {
         Taken taken = Take();
         if (taken.status != FolderStatus::Ours) return failed(taken.reason, {});
         notice = std::move(taken.notice);
@@ -152,7 +179,7 @@ ExportOutcome LogFolder::Export(std::string_view text, const ClockReading& today
                              Tell(std::move(notice), Telling::Now)};
     };
     std::string notice;
-    if (!held()) {
+    if (!held() && !unlocked_) {
         Taken taken = Take();
         if (taken.status != FolderStatus::Ours) return saveFailed(taken.reason, {});
         notice = std::move(taken.notice);
@@ -183,11 +210,9 @@ FolderOutcome OpenLogFolder(const LogLocation& location) {
             }
             break;
         case FolderStatus::NotLocked:
-            outcome.message = Message{
-                MessageKind::Warning,
-                "Impossibile riservare la cartella " + location.shownFolder + " a questa finestra di Vadozoz: " +
-                    taken.reason +
-                    "\r\nSenza quel blocco un'altra finestra potrebbe sovrascrivere il log, perciò Vadozoz si chiude."};
+            outcome.message = Message{MessageKind::Warning, "Impossibile riservare la cartella " +
+                                                                location.shownFolder +
+                                                                " a questa finestra di Vadozoz: " + taken.reason};
             break;
     }
     return outcome;

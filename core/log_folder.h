@@ -22,8 +22,9 @@ enum class FolderStatus {
                     // fails says why
     NotLocked,      // a folder a save could write in, but it cannot be locked
                     // (no locks on that file system, no read permission): the
-                    // message says why, and this run must end before anything
-                    // is typed, since another copy could write the same log
+                    // message says why; the run ends before anything is typed,
+                    // unless the user chooses to go on without the lock
+                    // (LogFolder::GoOnWithoutLock)
 };
 
 class LogFolder;
@@ -55,6 +56,12 @@ public:
     const LogLocation& location() const { return location_; }
     bool held() const { return lock_.status() == LockStatus::Held; }
 
+    // After NotLocked, where the user chose to go on: saves and exports go
+    // to the folder by its path, with no lock. Another copy on the same
+    // folder could then save too; each save still keeps another writer's
+    // version aside, so nothing is lost, but the log may be split.
+    void GoOnWithoutLock();
+
     LoadOutcome Load();
     SaveOutcome Save(std::string_view text, Telling telling = Telling::Now);
     ExportOutcome Export(std::string_view text, const ClockReading& today, const MonthAbbreviations& months);
@@ -79,6 +86,7 @@ private:
     StoredLog stored_;
     std::string untold_;       // notices of quiet saves, for the next save with a box
     bool movedUnknown_ = false;  // moved to a place the system does not tell, and said so
+    bool unlocked_ = false;      // going on without the lock, as the user chose
 };
 
 struct FolderOutcome {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/message.h"
+#include "question.h"
 
 namespace vadozoz::ui {
 
@@ -32,6 +33,8 @@ public:
     // After a failed save on leaving: shows why and asks; true only for
     // "Chiudi comunque". "Annulla" is the default and the Escape answer.
     virtual bool ConfirmLeavingUnsaved(const Message& failure) = 0;
+    // Asks the question; true only for its `goOn` answer.
+    virtual bool Ask(const Question& question) = 0;
     // True while a box of the program's is open.
     virtual bool ModalOpen() const = 0;
 

@@ -19,4 +19,12 @@ inline constexpr std::string_view kLeaveAnywayQuestion = "Chiudere comunque? I c
 inline constexpr std::string_view kLeaveAnyway = "Chiudi comunque";
 inline constexpr std::string_view kStay = "Annulla";
 
+// Asked at start when the log folder cannot be locked, below the reason.
+inline constexpr std::string_view kNoLockRisk =
+    "Senza il blocco, un'altra finestra di Vadozoz aperta sulla stessa cartella potrebbe salvare lo stesso log: "
+    "nessun contatto va perso, perché ogni versione scritta da altri viene conservata accanto al log, ma il log "
+    "può finire diviso in più file. Continuare senza blocco?";
+inline constexpr std::string_view kGoOnWithoutLock = "Continua senza blocco";
+inline constexpr std::string_view kEndNow = "Esci";
+
 }  // namespace vadozoz::ui

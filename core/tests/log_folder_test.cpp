@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <vector>
@@ -218,8 +219,8 @@ TEST(LogFolder, AMissingFolderIsMadeDurablyThenHeld) {
 #ifdef _WIN32  // Windows has no flush of a folder: its file system journals names
     EXPECT_EQ(Snapshot(location.folder).size(), 1u);  // the lock file alone
 #else
-    // The new folder's name is flushed in its parent.
-    EXPECT_EQ(fileio::StepsTaken(), (std::vector{fileio::Step::OpenFolder, fileio::Step::Fsync}));
+    // The new folder's name is flushed in its parent, then it is locked.
+    EXPECT_EQ(fileio::StepsTaken(), (std::vector{fileio::Step::OpenFolder, fileio::Step::Fsync, fileio::Step::Lock}));
     EXPECT_TRUE(Snapshot(location.folder).empty());  // the folder itself is locked: no file is made
 #endif
 }
@@ -412,6 +413,40 @@ TEST(LogFolder, AMovedFolderKeepsItsRunsLogAndANewOneItsOwn) {
     EXPECT_EQ(exported.file, moved / "log_05Dec2014.adi");
     EXPECT_EQ(ReadBytes(exported.file), a2 + "\r\n");
     EXPECT_FALSE(fs::exists(location.folder / "log_05Dec2014.adi"));
+}
+
+TEST(LogFolder, AFolderThatCannotBeLockedSaysWhyAndMayGoOnWithoutTheLock) {
+    const std::string noLocks = "il file system della cartella non permette di bloccarla (succede con alcune "
+                                "cartelle di rete e con alcuni file system in FUSE)";
+    const std::pair<std::errc, std::string> cases[] = {
+        {std::errc::no_lock_available, noLocks},    // NFS without its lock service
+        {std::errc::bad_file_descriptor, noLocks},  // a lock emulated for files open to write
+        {std::errc::operation_not_supported, noLocks},
+        {std::errc::io_error, "il sistema non concede il blocco della cartella"},
+    };
+    for (const auto& [errc, why] : cases) {
+        const std::error_code error = std::make_error_code(errc);
+        SCOPED_TRACE(error.message());
+        testing::TempFolder root;
+        const auto location = LogLocation::At(root.path() / "adif");
+        fileio::FailStep(fileio::Step::Lock, 1, error);
+        FolderOutcome opened = OpenLogFolder(location);
+        fileio::ClearStepFaults();
+        ASSERT_EQ(opened.status, FolderStatus::NotLocked);
+        ASSERT_TRUE(opened.message);
+        EXPECT_EQ(opened.message->text, "Impossibile riservare la cartella " + location.shownFolder +
+                                            " a questa finestra di Vadozoz: " + why + " (" + error.message() + ")");
+
+        // Going on: saves reach the folder by its path, and another
+        // writer's version is still kept.
+        opened.folder.GoOnWithoutLock();
+        ASSERT_EQ(opened.folder.Save(kRecord).status, SaveStatus::Written);
+        std::ofstream(location.TempLog(), std::ios::binary | std::ios::app) << "<CALL:2>QZ<EOR>\r\n";
+        const SaveOutcome saved = opened.folder.Save(kRecord + kRecord);
+        ASSERT_EQ(saved.status, SaveStatus::Written) << saved.message.text;
+        EXPECT_NE(saved.notice, "");
+        EXPECT_EQ(ReadBytes(location.folder / "log.ziz.altra-versione-1"), kRecord + "\r\n<CALL:2>QZ<EOR>\r\n");
+    }
 }
 
 TEST(LogFolder, AFolderCoveredByAMountIsToldOnce) {

@@ -249,9 +249,9 @@ TEST_F(OddFiles, AFolderTheUserCannotReadEndsTheRunAtStartAndOnceHeldExportsOnce
     });
     if (result.starts_with("SKIP")) GTEST_SKIP() << result;
     EXPECT_EQ(result, "not locked, Impossibile riservare la cartella " + location.shownFolder +
-                          " a questa finestra di Vadozoz: " + std::strerror(EACCES) +
-                          "\r\nSenza quel blocco un'altra finestra potrebbe sovrascrivere il log, perciò Vadozoz si "
-                          "chiude., held, saved, exported, nothing to export, nothing to export");
+                          " a questa finestra di Vadozoz: la cartella non si può aprire in lettura, e senza aprirla "
+                          "non si può bloccare (" + std::strerror(EACCES) +
+                          "), held, saved, exported, nothing to export, nothing to export");
     EXPECT_EQ(ReadBytes(In("log_05Dec2014.adi")), kLog + "\r\n");
     EXPECT_FALSE(fs::exists(In("log_05Dec2014_2.adi")));
     EXPECT_FALSE(fs::exists(location.TempLog()));

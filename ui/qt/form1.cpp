@@ -175,6 +175,8 @@ void Form1::ShowMessage(const Message& message) { ui::ShowMessage(this, message)
 
 bool Form1::ConfirmLeavingUnsaved(const Message& failure) { return ui::ConfirmLeavingUnsaved(this, failure); }
 
+bool Form1::Ask(const Question& question) { return ui::Ask(this, question); }
+
 bool Form1::ModalOpen() const { return QApplication::activeModalWidget() != nullptr; }
 
 void Form1::StartQuietSaveTimer(std::chrono::milliseconds after) { quietSave_.start(after); }

@@ -46,6 +46,7 @@ private:
     void CaretToEndOfLog() override;
     void ShowMessage(const Message& message) override;
     bool ConfirmLeavingUnsaved(const Message& failure) override;
+    bool Ask(const Question& question) override;
     bool ModalOpen() const override;
     void StartQuietSaveTimer(std::chrono::milliseconds after) override;
     void StopQuietSaveTimer() override;

@@ -9,20 +9,24 @@
 
 namespace vadozoz::ui {
 
-bool ConfirmLeavingUnsaved(QWidget* parent, const Message& failure) {
-    QString text = QString::fromStdString(failure.text);
+bool Ask(QWidget* parent, const Question& question) {
+    QString text = QString::fromStdString(question.message.text);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text += QStringLiteral("\n\n") + Q(kLeaveAnywayQuestion);
-    QMessageBox box(QMessageBox::Warning,
-                    Q(AppTitle), text,
-                    QMessageBox::NoButton, parent);
-    QPushButton* leave = box.addButton(u'&' + Q(kLeaveAnyway), QMessageBox::DestructiveRole);
-    QPushButton* stay = box.addButton(u'&' + Q(kStay), QMessageBox::RejectRole);
-    box.setDefaultButton(stay);
-    box.setEscapeButton(stay);
+    QMessageBox box(question.message.kind == MessageKind::Information ? QMessageBox::Information : QMessageBox::Warning,
+                    Q(AppTitle), text, QMessageBox::NoButton, parent);
+    QPushButton* goOn = box.addButton(u'&' + Q(question.goOn), QMessageBox::DestructiveRole);
+    QPushButton* stop = box.addButton(u'&' + Q(question.stop), QMessageBox::RejectRole);
+    box.setDefaultButton(stop);
+    box.setEscapeButton(stop);
     box.setAccessibleName(text);  // what a screen reader announces
     box.exec();
-    return box.clickedButton() == leave;
+    return box.clickedButton() == goOn;
+}
+
+bool ConfirmLeavingUnsaved(QWidget* parent, const Message& failure) {
+    return Ask(parent, {{MessageKind::Warning, failure.text + "\r\n\r\n" + std::string(kLeaveAnywayQuestion)},
+                        kLeaveAnyway,
+                        kStay});
 }
 
 }  // namespace vadozoz::ui

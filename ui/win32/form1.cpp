@@ -386,6 +386,13 @@ bool Form1::ConfirmLeavingUnsaved(const Message& failure) {
     return leave;
 }
 
+bool Form1::Ask(const Question& question) {
+    ++modals_;
+    const bool goOn = win32::Ask(window_, question);
+    --modals_;
+    return goOn;
+}
+
 void Form1::StartQuietSaveTimer(std::chrono::milliseconds delay) {
     SetTimer(window_, kQuietSaveTimer, static_cast<UINT>(delay.count()), nullptr);
 }

@@ -39,6 +39,7 @@ public:
     void CaretToEndOfLog() override;
     void ShowMessage(const Message& message) override;
     bool ConfirmLeavingUnsaved(const Message& failure) override;
+    bool Ask(const Question& question) override;
     void StartQuietSaveTimer(std::chrono::milliseconds delay) override;
     void StopQuietSaveTimer() override;
     bool ModalOpen() const override { return modals_ > 0; }

@@ -44,19 +44,19 @@ void ShowMessage(HWND owner, const Message& message) {
                 MB_OK | icon | (Over(owner) ? 0u : MB_TASKMODAL));
 }
 
-bool ConfirmLeavingUnsaved(HWND owner, const Message& failure) {
-    const std::wstring leave = L"&" + Wide(kLeaveAnyway);
-    const std::wstring stay = L"&" + Wide(kStay);
-    const TASKDIALOG_BUTTON buttons[] = {{kLeave, leave.c_str()}, {kStayButton, stay.c_str()}};
+bool Ask(HWND owner, const Question& question) {
+    const std::wstring goOn = L"&" + Wide(question.goOn);
+    const std::wstring stop = L"&" + Wide(question.stop);
+    const TASKDIALOG_BUTTON buttons[] = {{kLeave, goOn.c_str()}, {kStayButton, stop.c_str()}};
     const std::wstring title = Wide(AppTitle);
-    const std::wstring text = Wide(failure.text) + L"\r\n\r\n" + Wide(kLeaveAnywayQuestion);
+    const std::wstring text = Wide(question.message.text);
     TASKDIALOGCONFIG config{};
     config.cbSize = sizeof config;
     config.hwndParent = Over(owner);
-    // Escape and the close button answer as "Annulla" does.
+    // Escape and the close button answer as the default does.
     config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
     config.pszWindowTitle = title.c_str();
-    config.pszMainIcon = TD_WARNING_ICON;
+    config.pszMainIcon = question.message.kind == MessageKind::Information ? TD_INFORMATION_ICON : TD_WARNING_ICON;
     config.pszContent = text.c_str();
     config.cButtons = static_cast<UINT>(std::size(buttons));
     config.pButtons = buttons;
@@ -64,8 +64,15 @@ bool ConfirmLeavingUnsaved(HWND owner, const Message& failure) {
     config.pfCallback = OnDialogEvent;
     int pressed = 0;
     if (SUCCEEDED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) return pressed == kLeave;
-    // No task dialog: still never keep the user in, nor leave unasked.
-    return MessageBoxW(config.hwndParent, text.c_str(), title.c_str(), MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2) == IDOK;
+    // No task dialog: still never keep the user in, nor go on unasked.
+    return MessageBoxW(config.hwndParent, text.c_str(), title.c_str(),
+                       MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2 | (config.hwndParent ? 0u : MB_TASKMODAL)) == IDOK;
+}
+
+bool ConfirmLeavingUnsaved(HWND owner, const Message& failure) {
+    return Ask(owner, {{MessageKind::Warning, failure.text + "\r\n\r\n" + std::string(kLeaveAnywayQuestion)},
+                       kLeaveAnyway,
+                       kStay});
 }
 
 }  // namespace vadozoz::ui::win32

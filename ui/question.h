@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/message.h"
+
+namespace vadozoz::ui {
+
+// A box that asks one thing, with two answers, as every window shows it:
+// the message's text and icon, then a button for each answer. The second
+// is the default, and the answer of Escape and of the box's close button,
+// so that a key pressed without reading never takes the first.
+struct Question {
+    Message message;
+    std::string_view goOn;  // the answer that goes on
+    std::string_view stop;  // the default
+};
+
+// At start, where the log folder cannot be locked: why (the core's
+// message), what going on without the lock risks, and whether to.
+Question GoOnWithoutLockQuestion(const Message& why);
+
+}  // namespace vadozoz::ui
