@@ -138,6 +138,17 @@ HANDLE OpenForInfo(const fs::path& path, DWORD flags) {
                          OPEN_EXISTING, flags | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
+// ReplaceFileW refused by the file system (some network shares), not
+// failed on these files.
+bool CannotSwap(const std::error_code& error) {
+    if (error.category() == std::system_category()) {
+        const auto code = static_cast<DWORD>(error.value());
+        return code == ERROR_NOT_SUPPORTED || code == ERROR_INVALID_FUNCTION || code == ERROR_INVALID_PARAMETER;
+    }
+    return error == std::errc::invalid_argument || error == std::errc::not_supported ||
+           error == std::errc::function_not_supported;
+}
+
 // The whole of an open file, from where it is read.
 std::error_code ReadAll(HANDLE h, std::string& out) {
     LARGE_INTEGER size{};
@@ -252,19 +263,20 @@ std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, s
         error = InjectedFault(Step::Exchange);
         if (!error && !::ReplaceFileW(file.path.c_str(), temporary.c_str(), backup.path.c_str(),
                                       REPLACEFILE_WRITE_THROUGH | REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-            const DWORD code = ::GetLastError();
-            error = {static_cast<int>(code), std::system_category()};
-            // The old file has its backup name, the new one could not take
-            // log.ziz: the old one goes back.
-            if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT) ::MoveFileExW(backup.path.c_str(), file.path.c_str(), MOVEFILE_WRITE_THROUGH);
+            error = LastError();
+            // Where the old file got its backup name but the new one could
+            // not take log.ziz (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2), the old
+            // one goes back.
+            if (!NameTaken(file) && NameTaken(backup)) {
+                ::MoveFileExW(backup.path.c_str(), file.path.c_str(), MOVEFILE_WRITE_THROUGH);
+            }
         }
         if (!error) {
             // The new file keeps the old one's version of everything but its bytes.
             if (const auto version = VersionOf(file)) out.written = *version;
             out.inPlace = true;
             SettleSwappedOut(backup, file, isOwn, out);
-        } else if (error.value() == ERROR_NOT_SUPPORTED || error.value() == ERROR_INVALID_FUNCTION ||
-                   error.value() == ERROR_INVALID_PARAMETER || error == std::errc::not_supported) {
+        } else if (CannotSwap(error)) {
             error = ReplaceWithCopyAside(temporary, file, isOwn, out);
         }
     }

@@ -321,6 +321,7 @@ TEST_F(OtherWriter, ARewriteWithTheSameSizeAndTimeIsKept) {
     EXPECT_EQ(ReadBytes(Aside(1)), same);
 }
 
+#ifndef _WIN32  // Windows renames write through: there is no flush of the folder to fail
 TEST_F(OtherWriter, ASaveWhoseFolderFlushFailedIsStillTheProgramsOwn) {
     ASSERT_EQ(folder.Save(kOurs).status, SaveStatus::Written);
     fileio::FailStep(fileio::Step::Fsync, 2, std::make_error_code(std::errc::io_error));  // the folder's
@@ -335,6 +336,7 @@ TEST_F(OtherWriter, ASaveWhoseFolderFlushFailedIsStillTheProgramsOwn) {
     EXPECT_EQ(saved.notice, "");
     EXPECT_EQ(Entries(), 1u);
 }
+#endif
 
 TEST_F(OtherWriter, KeptNamesHaveNoLimit) {
     ASSERT_EQ(folder.Save(kOurs).status, SaveStatus::Written);
