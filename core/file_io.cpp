@@ -7,6 +7,7 @@
 #include <climits>
 #include <string>
 
+#include "content_hash.h"
 #include "temporary_name.h"
 
 namespace vadozoz::fileio {
@@ -167,6 +168,17 @@ std::error_code KeepUnderFreeName(const Where& from, const Where& file, Where& k
 
 std::error_code WriteUnderFreeName(const Where& file, std::string_view bytes, Where& kept) {
     return UnderFreeKeptName(file, kept, [&](const Where& to) { return WriteNewFile(to, bytes, file); });
+}
+
+void SettleRetired(const Where& retired, const Where& file, std::uint64_t ownHash, std::optional<Where>& kept) {
+    std::string bytes;
+    if (ReadFile(retired, bytes)) return;  // gone, or not to be read: the next start looks again
+    if (bytes.empty() || ContentHash(bytes) == ownHash) {
+        RemoveName(retired);
+        return;
+    }
+    Where to = file;
+    if (!KeepUnderFreeName(retired, file, to)) kept = to;
 }
 
 void RemoveStaleTemporaries(const Where& file, bool onlyOfEndedRuns) {

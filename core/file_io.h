@@ -107,6 +107,8 @@ struct Replacement {
     std::vector<Where> kept;     // where another program's versions now are
     std::error_code keepFailed;  // the old file could not get its kept name:
                                  // it stays under its temporary one, in `kept`
+    std::optional<Where> retired;  // the program's own old file, left under
+                                   // its tagged name for SettleRetired
 };
 
 // Replaces `target` as WriteFileAtomically does (links, permissions, owner,
@@ -115,8 +117,11 @@ struct Replacement {
 // - Where the system swaps two names in one step, the new file and the old
 //   one are swapped, so that the target always exists and the old file stays
 //   beside it under the temporary's name (SwapPath, tagged with `ownHash`);
-//   then it is deleted where `isOwn` says so, else kept under the first free
-//   KeptName. A write that reaches it before it is deleted is kept as well.
+//   then it is kept under the first free KeptName unless `isOwn` says it
+//   was the program's own. Its own is left where it is, `retired`, for the
+//   next save to settle: a writer that opened it before the swap has until
+//   then to write, and what it writes is kept (POSIX; on Windows nobody may
+//   write to it while it is read and deleted).
 // - Where it cannot (FAT, exFAT, some network shares), another version is
 //   first copied to a kept name, the new file then renamed over the old one,
 //   and what reached the old file until the rename is read through a handle
@@ -126,6 +131,11 @@ struct Replacement {
 // names is made, where its folder exists.
 std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, std::uint64_t ownHash,
                                   const IsOwnVersion& isOwn, Replacement& out);
+
+// A `retired` old file of an earlier save, tagged with `ownHash`: deleted
+// where it still holds that version (or nothing), else kept under the
+// first free KeptName of `file`, given in `kept`.
+void SettleRetired(const Where& retired, const Where& file, std::uint64_t ownHash, std::optional<Where>& kept);
 
 // Gives `from` the first free KeptName of `file` beside it, past the highest
 // number there (no limit on how many), in one step that replaces nothing.

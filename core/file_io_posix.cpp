@@ -242,8 +242,7 @@ void SettleSwappedOut(const Where& old, const Where& file, const IsOwnVersion& i
     std::string bytes;
     struct stat state {};
     if (fd.ok() && !ReadWhole(fd.get(), bytes, state) && isOwn(bytes)) {
-        // Where it cannot go now, the next start deletes it by its tag.
-        if (!RemoveName(old)) KeepLateWrites(fd.get(), file, bytes, state, isOwn, out);
+        out.retired = old;
         return;
     }
     Where kept = file;

@@ -64,6 +64,36 @@ std::string AlreadyOpen(const LogLocation& location) {
 
 LogFolder::LogFolder(LogLocation location) : location_(std::move(location)) { location_.heldFolder = -1; }
 
+LogFolder::LogFolder(LogFolder&& other) noexcept
+    : location_(std::move(other.location_)),
+      lock_(std::move(other.lock_)),
+      stored_(std::exchange(other.stored_, {})),
+      untold_(std::move(other.untold_)),
+      movedUnknown_(other.movedUnknown_),
+      unlocked_(other.unlocked_) {}
+
+LogFolder& LogFolder::operator=(LogFolder&& other) noexcept {
+    if (this == &other) return *this;
+    SettleQuietly();
+    location_ = std::move(other.location_);
+    lock_ = std::move(other.lock_);
+    stored_ = std::exchange(other.stored_, {});
+    untold_ = std::move(other.untold_);
+    movedUnknown_ = other.movedUnknown_;
+    unlocked_ = other.unlocked_;
+    return *this;
+}
+
+LogFolder::~LogFolder() { SettleQuietly(); }
+
+void LogFolder::SettleQuietly() noexcept {
+    // A version kept now is named by the next start.
+    try {
+        SettleRetired(location_, stored_);
+    } catch (...) {
+    }
+}
+
 LogFolder::Taken LogFolder::Take() {
     if (const std::error_code error = EnsureLogFolder(location_)) {
         return {FolderStatus::NotHeld, fileio::Reason(error), {}};

@@ -52,6 +52,10 @@ enum class Telling { Now, Later };
 class LogFolder {
 public:
     explicit LogFolder(LogLocation location);  // not held yet
+    // The version the last save retired is settled on the way out.
+    LogFolder(LogFolder&& other) noexcept;
+    LogFolder& operator=(LogFolder&& other) noexcept;
+    ~LogFolder();
 
     const LogLocation& location() const { return location_; }
     bool held() const { return lock_.status() == LockStatus::Held; }
@@ -75,6 +79,8 @@ private:
         std::string notice;  // Ours: the versions kept beside log.ziz, to name
     };
     Taken Take();
+    // On the way out: SettleRetired, its notice for the next start to tell.
+    void SettleQuietly() noexcept;
     // Held: the reason a save cannot go on (a deleted folder), else empty;
     // a move is told in `notice`.
     std::string FollowTheFolder(std::string& notice);

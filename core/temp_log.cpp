@@ -39,6 +39,14 @@ Message DanglingLinkNotice(const Where& tempLog) {
 
 }  // namespace
 
+std::string SettleRetired(const LogLocation& location, StoredLog& stored) {
+    if (!stored.retired) return {};
+    std::optional<Where> kept;
+    fileio::SettleRetired(*stored.retired, fileio::FollowLinks(location.TempLogInFolder()), stored.retiredHash, kept);
+    stored.retired.reset();
+    return kept ? KeptNotice(fileio::FollowLinks(location.TempLogInFolder()), *kept) : std::string();
+}
+
 Message SaveFailed(const LogLocation& location, std::string_view reason) {
     return Warning("Impossibile salvare il log temporaneo " + ShownPath(location.TempLog()) + ": " + std::string(reason));
 }
@@ -94,9 +102,19 @@ SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, Stor
     };
     fileio::Replacement replaced;
     const auto error = fileio::ReplaceKeepingOld(tempLog, *encoded, ownHash, isOwn, replaced);
-    // What is on disk now is this run's own, whatever failed after it got there.
-    if (stored && replaced.inPlace) *stored = {true, replaced.written, ContentHash(*encoded)};
     const Where file = fileio::FollowLinks(tempLog);
+    // Nobody is left to settle it later, and all of it was taken for own.
+    if (!stored && replaced.retired) fileio::RemoveName(*replaced.retired);
+    // The earlier save's retired version had until now to take late writes.
+    if (stored && stored->retired && (!replaced.retired || replaced.retired->path != stored->retired->path)) {
+        notice = SettleRetired(location, *stored);
+    }
+    // What is on disk now is this run's own, whatever failed after it got there.
+    if (stored && replaced.inPlace) {
+        const auto retired = stored->retired;
+        *stored = {true, replaced.written, ContentHash(*encoded), replaced.retired ? replaced.retired : retired,
+                   replaced.retired ? ownHash : stored->retiredHash};
+    }
     for (const Where& kept : replaced.kept) {
         if (!notice.empty()) notice += "\r\n";
         notice += KeptNotice(file, kept);
@@ -134,7 +152,7 @@ LoadOutcome LoadTempLog(const LogLocation& location) {
         return {LoadStatus::NoTempLog, {}, DanglingLinkNotice(tempLog), {}};
     }
     std::string bytes;
-    StoredLog stored{true, {}, 0};
+    StoredLog stored{true, {}, 0, std::nullopt, 0};
     if (const auto error = fileio::ReadFile(tempLog, bytes, kMaxLogBytes, &stored.version)) {
         if (error != fileio::TooLarge()) return fail(fileio::Reason(error));
         const auto version = fileio::VersionOf(tempLog);

@@ -28,7 +28,15 @@ struct StoredLog {
     bool exists = false;  // false: there was no ordinary file
     fileio::FileVersion version;
     std::uint64_t hash = 0;  // of its bytes (content_hash.h)
+    // The version a save swapped out, its own, left for the next save to
+    // delete (fileio::Replacement::retired), tagged with its hash.
+    std::optional<fileio::Where> retired;
+    std::uint64_t retiredHash = 0;
 };
+
+// Deletes the version `stored` left retired, or keeps it where another
+// program wrote to it since; the notice says where. Every save does it.
+std::string SettleRetired(const LogLocation& location, StoredLog& stored);
 
 enum class SaveStatus { NothingToSave, Written, Failed };
 

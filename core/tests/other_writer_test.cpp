@@ -18,6 +18,7 @@
 
 #include "core/file_faults.h"
 #include "core/log_folder.h"
+#include "core/temporary_name.h"
 #include "export_day.h"
 #include "temp_folder.h"
 
@@ -66,10 +67,13 @@ protected:
         return "Un altro programma aveva scritto " + of.string() + ": quella versione è conservata in " +
                aside.string();
     }
-    // The files of the folder, but for the lock file Windows keeps there.
+    // The files of the folder, but for the lock file Windows keeps there and
+    // the program's own last version, which the next save deletes.
     std::size_t Entries() const {
         std::size_t n = 0;
-        for (const auto& e : fs::directory_iterator(location.folder)) n += e.path().filename() != LockFileName;
+        for (const auto& e : fs::directory_iterator(location.folder)) {
+            n += e.path().filename() != LockFileName && !fileio::SwapOwner(e.path().filename(), "log.ziz");
+        }
         return n;
     }
 };
@@ -256,8 +260,9 @@ TEST_F(OtherWriter, AWriteAtAnyStepOfASaveIsKept) {
     // Another program appends a record at one step of the save after
     // another, through the name log.ziz or through a handle it holds open,
     // on a file system that swaps names and on one that cannot. Whatever
-    // landed in the old file is kept by that save; whatever landed in the
-    // new log.ziz stays there, and the next save keeps it.
+    // landed in the old file is kept by that save or, where the old file
+    // was the program's own, by the next one; whatever landed in the new
+    // log.ziz stays there, and the next save keeps it.
     struct Case {
         const char* what;
         bool throughHandle;
@@ -280,9 +285,9 @@ TEST_F(OtherWriter, AWriteAtAnyStepOfASaveIsKept) {
             bool letGo = false;
             fileio::ClearStepFaults();
             fileio::OnEachStep([&](fileio::Step taken) {
-                // A handle's write once the save has let go of the old
-                // file reaches no name: the limit of any save by rename.
-                letGo = letGo || taken == fileio::Step::OpenFolder;
+                // Without a swap, a handle's write once the old file is
+                // replaced reaches no name: the limit of any save by rename.
+                letGo = letGo || (c.noSwap && taken == fileio::Step::OpenFolder);
                 if (++step != at || (handle && letGo)) return;
                 if (handle) {
                     std::fputs(record.c_str(), handle);

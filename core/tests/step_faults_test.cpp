@@ -77,8 +77,11 @@ public:
         return found;
     }
 
-    // No temporary of a save or a copy is left, here or beside a link's file.
-    void ExpectNoTemporaries() const {
+    // No temporary of a save or a copy is left, here or beside a link's
+    // file, once the run has settled what its last save retired (as its
+    // next save or its end does).
+    void ExpectNoTemporaries() {
+        SettleRetired(location, stored);
         for (const fs::path& folder : {location.folder, elsewhere()}) {
             for (const auto& e : fs::directory_iterator(folder)) {
                 EXPECT_NE(e.path().filename().string().front(), '.') << "left behind: " << e.path();
