@@ -141,12 +141,13 @@ HANDLE OpenForInfo(const fs::path& path, DWORD flags) {
 // ReplaceFileW refused by the file system (some network shares), not
 // failed on these files.
 bool CannotSwap(const std::error_code& error) {
-    if (error.category() == std::system_category()) {
-        const auto code = static_cast<DWORD>(error.value());
-        return code == ERROR_NOT_SUPPORTED || code == ERROR_INVALID_FUNCTION || code == ERROR_INVALID_PARAMETER;
+    if (error == std::errc::invalid_argument || error == std::errc::not_supported ||
+        error == std::errc::function_not_supported) {
+        return true;
     }
-    return error == std::errc::invalid_argument || error == std::errc::not_supported ||
-           error == std::errc::function_not_supported;
+    const auto code = static_cast<DWORD>(error.value());
+    return error.category() == std::system_category() &&
+           (code == ERROR_NOT_SUPPORTED || code == ERROR_INVALID_FUNCTION || code == ERROR_INVALID_PARAMETER);
 }
 
 // The whole of an open file, from where it is read.
@@ -196,6 +197,8 @@ void SettleSwappedOut(const Where& old, const Where& file, const IsOwnVersion& i
 // aside first, then the new file moved over the old one.
 std::error_code ReplaceWithCopyAside(const fs::path& temporary, const Where& file, const IsOwnVersion& isOwn,
                                      Replacement& out) {
+    // A handle left open on the old file would make the move fail, so what
+    // reaches it between this read and the move is not seen.
     Handle old(::CreateFileW(file.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!old.ok()) return LastError();
@@ -291,7 +294,7 @@ bool IsOrdinaryFile(const Where& file) {
 
 std::error_code LookUpError(const Where& file) {
     std::error_code error;
-    fs::status(file.path, error);
+    static_cast<void>(fs::status(file.path, error));
     return error == std::errc::no_such_file_or_directory ? std::error_code{} : error;
 }
 

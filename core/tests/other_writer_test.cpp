@@ -268,8 +268,12 @@ TEST_F(OtherWriter, AWriteAtAnyStepOfASaveIsKept) {
         bool throughHandle;
         bool noSwap;
     };
-    std::vector<Case> cases = {{"by name", false, false}, {"by name, no swap", false, true}};
-#ifndef _WIN32  // Windows lets no save replace a file another program holds open for writing
+    std::vector<Case> cases = {{"by name", false, false}};
+#ifndef _WIN32
+    // Windows lets no save replace a file another program holds open for
+    // writing; and without ReplaceFileW, the move over the old file cannot
+    // be made while the save holds it open to read what reached it.
+    cases.push_back({"by name, no swap", false, true});
     cases.push_back({"through a handle", true, false});
     cases.push_back({"through a handle, no swap", true, true});
 #endif
