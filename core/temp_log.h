@@ -55,10 +55,13 @@ Message SaveFailed(const LogLocation& location, std::string_view reason);
 // load would not read back as a log is refused.
 //
 // With `stored`, the log as this run last loaded or saved it (updated by a
-// save that writes): a log.ziz that another program wrote meanwhile, or
-// made where there was none, first gets a name of its own beside it
-// ("log.ziz.altra-versione-1", ...), never overwritten, and the notice says
-// where; where it cannot, the save fails and replaces nothing.
+// save whose new file took the name, even where a later step failed): the
+// version a save replaces, when its bytes are not that log's, keeps a name
+// of its own beside it ("log.ziz.altra-versione-1", ...), never
+// overwritten, and the notice says where (fileio::ReplaceKeepingOld);
+// where it cannot be kept, the save fails and replaces nothing. A save
+// whose new file took the name but whose folder could not be flushed fails
+// saying so.
 SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, StoredLog* stored = nullptr);
 
 enum class LoadStatus { NoTempLog, Loaded, Failed };
