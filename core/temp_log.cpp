@@ -42,7 +42,8 @@ Message DanglingLinkNotice(const Where& tempLog) {
 std::string SettleRetired(const LogLocation& location, StoredLog& stored) {
     if (!stored.retired) return {};
     std::optional<Where> kept;
-    fileio::SettleRetired(*stored.retired, fileio::FollowLinks(location.TempLogInFolder()), stored.retiredHash, kept);
+    fileio::SettleRetired(*stored.retired, stored.retiredVersion, fileio::FollowLinks(location.TempLogInFolder()),
+                          stored.retiredHash, kept);
     stored.retired.reset();
     return kept ? KeptNotice(fileio::FollowLinks(location.TempLogInFolder()), *kept) : std::string();
 }
@@ -111,9 +112,14 @@ SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, Stor
     }
     // What is on disk now is this run's own, whatever failed after it got there.
     if (stored && replaced.inPlace) {
-        const auto retired = stored->retired;
-        *stored = {true, replaced.written, ContentHash(*encoded), replaced.retired ? replaced.retired : retired,
-                   replaced.retired ? ownHash : stored->retiredHash};
+        StoredLog now{true, replaced.written, ContentHash(*encoded), stored->retired, stored->retiredHash,
+                      stored->retiredVersion};
+        if (replaced.retired) {
+            now.retired = replaced.retired;
+            now.retiredHash = ownHash;
+            now.retiredVersion = replaced.retiredVersion;
+        }
+        *stored = std::move(now);
     }
     for (const Where& kept : replaced.kept) {
         if (!notice.empty()) notice += "\r\n";
@@ -152,7 +158,7 @@ LoadOutcome LoadTempLog(const LogLocation& location) {
         return {LoadStatus::NoTempLog, {}, DanglingLinkNotice(tempLog), {}};
     }
     std::string bytes;
-    StoredLog stored{true, {}, 0, std::nullopt, 0};
+    StoredLog stored{true, {}, 0, std::nullopt, 0, {}};
     if (const auto error = fileio::ReadFile(tempLog, bytes, kMaxLogBytes, &stored.version)) {
         if (error != fileio::TooLarge()) return fail(fileio::Reason(error));
         const auto version = fileio::VersionOf(tempLog);
