@@ -113,8 +113,10 @@ struct Replacement {
 };
 
 // Replaces `target` as WriteFileAtomically does (links, permissions, owner,
-// an unchanged file only flushed), but the file it replaces, with every
-// write that reached it, is never lost:
+// an unchanged file only flushed: looked for only where `bytesHash`, the
+// hash of `bytes`, is `ownHash`, the program's own last version, or that
+// is 0, none known), but the
+// file it replaces, with every write that reached it, is never lost:
 // - Where the system swaps two names in one step, the new file and the old
 //   one are swapped, so that the target always exists and the old file stays
 //   beside it under the temporary's name (SwapPath, tagged with `ownHash`);
@@ -130,7 +132,8 @@ struct Replacement {
 // Before the new file takes the name, a failure leaves the target and the
 // kept names as they were. A link to nothing is saved through: the file it
 // names is made, where its folder exists.
-std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, std::uint64_t ownHash,
+std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, std::uint64_t bytesHash,
+                                  std::uint64_t ownHash,
                                   const IsOwnVersion& isOwn, Replacement& out);
 
 // A `retired` old file of an earlier save, tagged with `ownHash`: deleted

@@ -281,7 +281,8 @@ std::error_code ReplaceWithCopyAside(const Where& temporary, const Where& file, 
 
 }  // namespace
 
-std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, std::uint64_t ownHash,
+std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, std::uint64_t bytesHash,
+                                  std::uint64_t ownHash,
                                   const IsOwnVersion& isOwn, Replacement& out) {
     out = {};
     Where file = target;  // what is replaced: the target, or the file a link points to
@@ -303,7 +304,9 @@ std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, s
         }
     }
     if (existing && !(st.st_mode & S_IWUSR)) return std::make_error_code(std::errc::permission_denied);
-    if (existing && HoldsAndFlushed(file, bytes, &out.written)) {
+    // Only a save of what the program last saved (or of a log it does not
+    // know) can find it there already.
+    if (existing && (bytesHash == ownHash || ownHash == 0) && HoldsAndFlushed(file, bytes, &out.written)) {
         out.inPlace = true;
         return FlushFolder(file.Parent());
     }

@@ -222,7 +222,8 @@ std::error_code ReplaceWithCopyAside(const fs::path& temporary, const Where& fil
 
 }  // namespace
 
-std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, std::uint64_t ownHash,
+std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, std::uint64_t bytesHash,
+                                  std::uint64_t ownHash,
                                   const IsOwnVersion& isOwn, Replacement& out) {
     out = {};
     const Where file = FollowLinks(target);
@@ -235,7 +236,7 @@ std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, s
     }
     const bool existing = IsOrdinaryFile(file);
     std::string current;
-    if (existing && !ReadFile(file, current, bytes.size(), &out.written) && current == bytes) {
+    if (existing && (bytesHash == ownHash || ownHash == 0) && !ReadFile(file, current, bytes.size(), &out.written) && current == bytes) {
         out.inPlace = true;
         return {};
     }

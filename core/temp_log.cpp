@@ -98,11 +98,13 @@ SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, Stor
     // Without what this run last had, nothing is taken for another version.
     const std::uint64_t ownHash = stored && stored->exists ? stored->hash : 0;
     const fileio::IsOwnVersion isOwn = [&](std::string_view old) {
-        return !stored || old.empty() || old == *encoded ||
-               (stored->exists && old.size() == stored->version.size && ContentHash(old) == stored->hash);
+        return !stored || old.empty() ||
+               (stored->exists && old.size() == stored->version.size && ContentHash(old) == stored->hash) ||
+               old == *encoded;
     };
     fileio::Replacement replaced;
-    const auto error = fileio::ReplaceKeepingOld(tempLog, *encoded, ownHash, isOwn, replaced);
+    const std::uint64_t newHash = ContentHash(*encoded);
+    const auto error = fileio::ReplaceKeepingOld(tempLog, *encoded, newHash, ownHash, isOwn, replaced);
     const Where file = fileio::FollowLinks(tempLog);
     // Nobody is left to settle it later, and all of it was taken for own.
     if (!stored && replaced.retired) fileio::RemoveName(*replaced.retired);
@@ -112,7 +114,7 @@ SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, Stor
     }
     // What is on disk now is this run's own, whatever failed after it got there.
     if (stored && replaced.inPlace) {
-        StoredLog now{true, replaced.written, ContentHash(*encoded), stored->retired, stored->retiredHash,
+        StoredLog now{true, replaced.written, newHash, stored->retired, stored->retiredHash,
                       stored->retiredVersion};
         if (replaced.retired) {
             now.retired = replaced.retired;
