@@ -394,23 +394,24 @@ int main(int argc, char** argv) {
     // the other rounds kill at a random moment of the time a whole export
     // takes, measured in the first.
     fs::create_directories(checker.folder);
-    {
-        // A start run to its end first settles what the last kill left: the
-        // big log below is written as a run of the program would, not as
-        // another program writing over a save cut short.
+    // A start run to its end settles what the last kill left before each big
+    // log is written, as a run of the program would write it, not as another
+    // program writing over a save cut short.
+    const auto settle = [&] {
         int output = -1;
         const pid_t settler = Start(driver, root, next, 0, "0", output);
         int status = 0;
         ::waitpid(settler, &status, 0);
         ::close(output);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("a start failed: " + DriverErrors(root));
-    }
+    };
     const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     if (watch < 0 || ::inotify_add_watch(watch, checker.folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
         Fail("inotify");
     }
     double exportSeconds = 0;
     for (int round = 0; round < bigKills && elapsed() < budget + 15; ++round) {
+        settle();
         next = AddBigLog(root, next);
         const auto logSize = fs::file_size(checker.folder / "log.ziz");
         for (char drain[4096]; ::read(watch, drain, sizeof drain) > 0;) {
