@@ -17,6 +17,8 @@ Armed armed;
 int dieIn = 0;          // steps of any kind to go until the process ends; 0: never
 bool watching = false;  // the program never watches, so its list never grows
 std::vector<Step> taken;
+std::function<void(Step)> hook;
+bool noSwaps = false;
 
 }  // namespace
 
@@ -26,7 +28,8 @@ std::string StepName(Step step) {
         case Step::Rename: return "rename";
         case Step::Unlink: return "unlink";
         case Step::OpenFolder: return "open folder";
-        case Step::Link: return "link";
+        case Step::Exchange: return "exchange";
+        case Step::Lock: return "lock";
     }
     return "?";
 }
@@ -47,16 +50,24 @@ void DieAtStep(int nth) {
 
 void ClearStepFaults() {
     armed = {};
+    hook = nullptr;
+    noSwaps = false;
     dieIn = 0;
     watching = true;
     taken.clear();
 }
+
+void RefuseSwaps() { noSwaps = true; }
+
+void OnEachStep(std::function<void(Step)> each) { hook = std::move(each); }
 
 const std::vector<Step>& StepsTaken() { return taken; }
 
 std::error_code InjectedFault(Step step) {
     if (dieIn > 0 && --dieIn == 0) std::_Exit(kDiedAtStep);
     if (watching) taken.push_back(step);
+    if (hook) hook(step);
+    if (noSwaps && step == Step::Exchange) return std::make_error_code(std::errc::invalid_argument);
     if (armed.until == 0 || armed.step != step) return {};
     if (armed.until > 1) {
         --armed.until;

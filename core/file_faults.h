@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -11,7 +12,7 @@
 // every step of a save and of an export. The program itself never arms it.
 namespace vadozoz::fileio {
 
-enum class Step { Fsync, Rename, Unlink, OpenFolder, Link };
+enum class Step { Fsync, Rename, Unlink, OpenFolder, Exchange, Lock };
 
 std::string StepName(Step step);
 
@@ -34,6 +35,15 @@ void ClearStepFaults();
 // The steps the file layer has taken since the last FailStep, DieAtStep or
 // ClearStepFaults, in order.
 const std::vector<Step>& StepsTaken();
+
+// Runs `hook` before every step of the file layer, with the step, until it
+// is disarmed: another program's work at each step (a writer appending to
+// the log), with no timing. Armed with FailStep, DieAtStep or on its own.
+void OnEachStep(std::function<void(Step)> hook);
+
+// Makes every swap of two names fail as a file system without one refuses
+// it (EINVAL: FAT, exFAT, some network shares), until ClearStepFaults.
+void RefuseSwaps();
 
 // Called by the file layer before each step: the error to fail it with, or
 // none to go on.

@@ -7,6 +7,7 @@
 #include <climits>
 #include <string>
 
+#include "content_hash.h"
 #include "temporary_name.h"
 
 namespace vadozoz::fileio {
@@ -89,6 +90,101 @@ std::optional<unsigned long> TemporaryOwner(const fs::path& candidate, const fs:
     const std::string_view digits = rest.substr(0, dot);
     if (std::from_chars(digits.data(), digits.data() + digits.size(), owner).ec != std::errc{}) owner = ULONG_MAX;
     return owner;
+}
+
+fs::path SwapPath(const fs::path& temporary, std::uint64_t ownHash) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string digits(16, '0');
+    for (int i = 15; i >= 0; --i, ownHash >>= 4) digits[static_cast<std::size_t>(i)] = kHex[ownHash & 15];
+    fs::path name = temporary;
+    name += '.';
+    name += digits;
+    return name;
+}
+
+std::optional<SwapName> SwapOwner(const fs::path& candidate, const fs::path& name) {
+    const std::string text = Utf8(candidate.filename());
+    const auto dot = text.rfind('.');
+    if (dot == std::string::npos || text.size() - dot != 17) return std::nullopt;
+    const auto owner = TemporaryOwner(fs::path(text.substr(0, dot)), name);
+    std::uint64_t hash = 0;
+    const char* digits = text.data() + dot + 1;
+    const auto [end, ec] = std::from_chars(digits, text.data() + text.size(), hash, 16);
+    if (!owner || ec != std::errc{} || end != text.data() + text.size() ||
+        std::any_of(digits, end, [](char c) { return c >= 'A' && c <= 'F'; })) {
+        return std::nullopt;
+    }
+    return SwapName{*owner, hash};
+}
+
+constexpr std::string_view kKeptEnding = ".altra-versione-";
+
+fs::path KeptName(const fs::path& name, unsigned long n) {
+    fs::path kept = name.filename();
+    kept += std::string(kKeptEnding) + std::to_string(n);
+    return kept;
+}
+
+std::optional<unsigned long> KeptNumber(const fs::path& candidate, const fs::path& name) {
+    const std::string text = Utf8(candidate.filename());
+    const std::string prefix = Utf8(name.filename()) + std::string(kKeptEnding);
+    if (!text.starts_with(prefix)) return std::nullopt;
+    const std::string_view digits = std::string_view(text).substr(prefix.size());
+    unsigned long n = 0;
+    if (!AllDigits(digits) || digits.front() == '0' ||
+        std::from_chars(digits.data(), digits.data() + digits.size(), n).ec != std::errc{}) {
+        return std::nullopt;
+    }
+    return n;
+}
+
+namespace {
+
+// The first kept name beside `file` past the highest there: one look at the
+// folder, however many versions it holds.
+unsigned long FirstFreeKeptNumber(const Where& file) {
+    unsigned long highest = 0;
+    for (const fs::path& name : NamesIn(file.Parent())) {
+        if (const auto n = KeptNumber(name, file.name)) highest = std::max(highest, *n);
+    }
+    return highest + 1;
+}
+
+// Tries `give` with kept names from the first free one on, while each is taken.
+template <class Give>
+std::error_code UnderFreeKeptName(const Where& file, Where& kept, Give give) {
+    for (unsigned long n = FirstFreeKeptNumber(file);; ++n) {
+        kept = file.Sibling(KeptName(file.name, n));
+        const std::error_code error = give(kept);
+        if (error != std::errc::file_exists || n == ULONG_MAX) return error;
+    }
+}
+
+}  // namespace
+
+std::error_code KeepUnderFreeName(const Where& from, const Where& file, Where& kept) {
+    return UnderFreeKeptName(file, kept, [&](const Where& to) { return RenameToNewName(from, to); });
+}
+
+std::error_code WriteUnderFreeName(const Where& file, std::string_view bytes, Where& kept) {
+    return UnderFreeKeptName(file, kept, [&](const Where& to) { return WriteNewFile(to, bytes, file); });
+}
+
+void SettleRetired(const Where& retired, const FileVersion& seen, const Where& file, std::uint64_t ownHash,
+                   std::optional<Where>& kept) {
+    // Unchanged since it was read: no need to read it again.
+    if (const auto now = VersionOf(retired); now && *now == seen && !seen.coarseTime) {
+        RemoveName(retired);
+        return;
+    }
+    std::string bytes;
+    if (ReadFile(retired, bytes)) return;  // gone, or not to be read: the next start looks again
+    if (bytes.empty() || ContentHash(bytes) == ownHash) {
+        RemoveName(retired);
+        return;
+    }
+    Where to = file;
+    if (!KeepUnderFreeName(retired, file, to)) kept = to;
 }
 
 void RemoveStaleTemporaries(const Where& file, bool onlyOfEndedRuns) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,10 @@ struct FileVersion {
 // following symbolic links.
 bool IsOrdinaryFile(const Where& file);
 
+// Why the name `file` cannot be looked up (no permission on its folder, a
+// loop of links); none where it can, or where nothing has it.
+std::error_code LookUpError(const Where& file);
+
 // True when anything at all, even a link to nothing, has this name.
 bool NameTaken(const Where& file);
 
@@ -90,6 +95,61 @@ std::error_code ReadFile(const Where& file, std::string& out, std::size_t limit 
 std::error_code WriteFileAtomically(const Where& target, std::string_view bytes,
                                     FileVersion* written = nullptr);
 
+// Tells from the bytes of a file that a save replaced whether they are the
+// program's own last version (or nothing worth keeping): true lets them go.
+using IsOwnVersion = std::function<bool(std::string_view bytes)>;
+
+// What a save that keeps the replaced file did.
+struct Replacement {
+    bool inPlace = false;        // the target holds the new bytes now, even
+                                 // where a later step (the folder's flush) failed
+    FileVersion written;         // their version, where inPlace
+    std::vector<Where> kept;     // where another program's versions now are
+    std::error_code keepFailed;  // the old file could not get its kept name:
+                                 // it stays under its temporary one, in `kept`
+    std::optional<Where> retired;  // the program's own old file, left under
+                                   // its tagged name for SettleRetired
+    FileVersion retiredVersion;    // its version as it was read
+};
+
+// Replaces `target` as WriteFileAtomically does (links, permissions, owner,
+// an unchanged file only flushed: looked for only where `bytesHash`, the
+// hash of `bytes`, is `ownHash`, the program's own last version, or that
+// is 0, none known), but the
+// file it replaces, with every write that reached it, is never lost:
+// - Where the system swaps two names in one step, the new file and the old
+//   one are swapped, so that the target always exists and the old file stays
+//   beside it under the temporary's name (SwapPath, tagged with `ownHash`);
+//   then it is kept under the first free KeptName unless `isOwn` says it
+//   was the program's own. Its own is left where it is, `retired`, for the
+//   next save to settle: a writer that opened it before the swap has until
+//   then to write, and what it writes is kept (POSIX; on Windows nobody may
+//   write to it while it is read and deleted).
+// - Where it cannot (FAT, exFAT, some network shares), another version is
+//   first copied to a kept name, the new file then renamed over the old one,
+//   and what reached the old file until the rename is read through a handle
+//   held open on it, and kept too where it differs.
+// Before the new file takes the name, a failure leaves the target and the
+// kept names as they were. A link to nothing is saved through: the file it
+// names is made, where its folder exists.
+std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, std::uint64_t bytesHash,
+                                  std::uint64_t ownHash,
+                                  const IsOwnVersion& isOwn, Replacement& out);
+
+// A `retired` old file of an earlier save, tagged with `ownHash`: deleted
+// where it is still as it was read (`seen`, where size and a fine time can
+// tell) or still holds that version (or nothing), else kept under the
+// first free KeptName of `file`, given in `kept`.
+void SettleRetired(const Where& retired, const FileVersion& seen, const Where& file, std::uint64_t ownHash,
+                   std::optional<Where>& kept);
+
+// Gives `from` the first free KeptName of `file` beside it, past the highest
+// number there (no limit on how many), in one step that replaces nothing.
+std::error_code KeepUnderFreeName(const Where& from, const Where& file, Where& kept);
+
+// Writes `bytes` as a new file under the first free KeptName of `file`.
+std::error_code WriteUnderFreeName(const Where& file, std::string_view bytes, Where& kept);
+
 // Gives `from` the name `to` in one step: fails with file_exists when
 // anything stands at `to`, and the two names never exist at once.
 std::error_code RenameToNewName(const Where& from, const Where& to);
@@ -99,11 +159,6 @@ std::error_code RenameToNewName(const Where& from, const Where& to);
 // with file_exists when anything stands at `to`; a failed write leaves
 // nothing behind. The folder is not flushed: see FlushFolder.
 std::error_code WriteNewFile(const Where& to, std::string_view bytes, const Where& permissionsOf);
-
-// Gives the ordinary file `file` a second name `to` where the system can
-// (a hard link), else moves it there; fails with file_exists when anything
-// stands at `to`, which is never replaced. `linked` tells which was done.
-std::error_code AddName(const Where& file, const Where& to, bool& linked);
 
 // Deletes the name `file`: a symbolic link itself, never what it points to.
 std::error_code RemoveName(const Where& file);

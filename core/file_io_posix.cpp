@@ -75,6 +75,21 @@ std::error_code Rename(const Where& from, const Where& to) {
     return ::renameat(Dir(from), Name(from), Dir(to), Name(to)) == 0 ? std::error_code{} : LastError();
 }
 
+// Swaps two names in one step; not_supported where the system cannot.
+std::error_code Exchange(const Where& a, const Where& b) {
+    if (auto error = InjectedFault(Step::Exchange)) return error;
+#ifdef RENAME_EXCHANGE
+    if (::renameat2(Dir(a), Name(a), Dir(b), Name(b), RENAME_EXCHANGE) == 0) return {};
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return LastError();
+#endif
+    return std::make_error_code(std::errc::not_supported);
+}
+
+bool CannotSwap(const std::error_code& error) {
+    return error == std::errc::not_supported || error == std::errc::invalid_argument ||
+           error == std::errc::function_not_supported;
+}
+
 std::error_code WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -136,9 +151,12 @@ bool HoldsAndFlushed(const Where& file, std::string_view bytes, FileVersion* ver
 
 // A new empty file beside `target`, named for `name`, for bytes on their way
 // to `target`; a crash leaves it under a name that start-up clears away.
-std::error_code CreateTemporary(const Where& target, const fs::path& name, Where& temporary, Fd& fd) {
+std::error_code CreateTemporary(const Where& target, const fs::path& name, Where& temporary, Fd& fd,
+                                std::optional<std::uint64_t> swapTag = std::nullopt) {
     for (int attempt = 0;; ++attempt) {
-        temporary = target.Sibling(TemporaryPath(name.filename(), static_cast<unsigned long>(::getpid()), attempt));
+        const auto process = static_cast<unsigned long>(::getpid());
+        const fs::path plain = TemporaryPath(name.filename(), process, attempt);
+        temporary = target.Sibling(swapTag ? SwapPath(plain, *swapTag) : plain);
         fd.Reset(::openat(Dir(temporary), Name(temporary), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (fd.ok()) return {};
         if (errno != EEXIST || attempt > 1000) return LastError();
@@ -176,11 +194,170 @@ std::error_code KeepModeAndOwner(int fd, const struct stat& of) {
     return KeepMode(fd, of);
 }
 
+// The whole of an open file, from its start, and its state as read.
+std::error_code ReadWhole(int fd, std::string& out, struct stat& st) {
+    if (::fstat(fd, &st) != 0) return LastError();
+    try {
+        out.assign(static_cast<std::size_t>(st.st_size), '\0');
+        std::size_t got = 0;
+        for (;;) {
+            if (got == out.size()) out.resize(out.size() + 65536);  // it grew meanwhile
+            const ssize_t n = ::pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return LastError();
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        out.resize(got);
+    } catch (const std::bad_alloc&) {
+        return std::make_error_code(std::errc::not_enough_memory);
+    }
+    return {};
+}
+
+// Unchanged as far as size and time tell; a time in whole seconds tells
+// too little, so there the bytes are read again.
+bool SameState(const struct stat& a, const struct stat& b) {
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_mtim.tv_nsec != 0;
+}
+
+// What reached the old file, held open as `fd`, since it was read as `seen`
+// (in `state`): kept under a name of its own where it is another version.
+// A change of the file's times or size is what tells that anything did.
+void KeepLateWrites(int fd, const Where& file, const std::string& seen, const struct stat& state,
+                    const IsOwnVersion& isOwn, Replacement& out) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || SameState(now, state)) return;
+    std::string late;
+    if (ReadWhole(fd, late, now) || late == seen || isOwn(late)) return;
+    Where kept = file;
+    if (!WriteUnderFreeName(file, late, kept)) out.kept.push_back(kept);
+}
+
+// The old file, swapped out to `old`: deleted where it was the program's
+// own, else kept under a name of its own.
+void SettleSwappedOut(const Where& old, const Where& file, const IsOwnVersion& isOwn, Replacement& out) {
+    Fd fd(::openat(Dir(old), Name(old), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    std::string bytes;
+    struct stat state {};
+    if (fd.ok() && !ReadWhole(fd.get(), bytes, state) && isOwn(bytes)) {
+        out.retired = old;
+        out.retiredVersion = VersionFrom(state);
+        return;
+    }
+    Where kept = file;
+    if (const auto error = KeepUnderFreeName(old, file, kept)) {
+        out.keepFailed = error;
+        kept = old;
+    }
+    out.kept.push_back(kept);
+}
+
+// Without a swap: another version is copied aside before the rename, and a
+// handle held on the old file catches what reaches it until then.
+std::error_code ReplaceWithCopyAside(const Where& temporary, const Where& file, const IsOwnVersion& isOwn,
+                                     Replacement& out) {
+    Fd old(::openat(Dir(file), Name(file), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    std::string bytes;
+    struct stat state {};
+    if (!old.ok()) return LastError();
+    if (auto error = ReadWhole(old.get(), bytes, state)) return error;
+    std::optional<Where> copy;
+    if (!isOwn(bytes)) {
+        Where kept = file;
+        if (auto error = WriteUnderFreeName(file, bytes, kept)) return out.keepFailed = error;
+        copy = kept;
+    }
+    if (auto error = Rename(temporary, file)) {
+        if (copy) RemoveName(*copy);  // the old file still has those bytes
+        return error;
+    }
+    out.inPlace = true;
+    if (copy) out.kept.push_back(*copy);
+    KeepLateWrites(old.get(), file, bytes, state, isOwn, out);
+    return {};
+}
+
 }  // namespace
+
+std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, std::uint64_t bytesHash,
+                                  std::uint64_t ownHash,
+                                  const IsOwnVersion& isOwn, Replacement& out) {
+    out = {};
+    Where file = target;  // what is replaced: the target, or the file a link points to
+    struct stat st {};
+    bool existing = false;
+    if (::fstatat(Dir(target), Name(target), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISREG(st.st_mode)) {
+            existing = true;
+        } else if (S_ISDIR(st.st_mode)) {
+            return std::make_error_code(std::errc::is_a_directory);
+        } else if (S_ISLNK(st.st_mode)) {
+            if (::fstatat(Dir(target), Name(target), &st, 0) == 0) {
+                if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
+                existing = S_ISREG(st.st_mode);
+                if (existing) file = FollowLinks(target);
+            } else if (errno == ENOENT) {
+                file = FollowLinks(target);  // a link to nothing: saved through, never replaced
+            }
+        }
+    }
+    if (existing && !(st.st_mode & S_IWUSR)) return std::make_error_code(std::errc::permission_denied);
+    // Only a save of what the program last saved (or of a log it does not
+    // know) can find it there already.
+    if (existing && (bytesHash == ownHash || ownHash == 0) && HoldsAndFlushed(file, bytes, &out.written)) {
+        out.inPlace = true;
+        return FlushFolder(file.Parent());
+    }
+
+    Where temporary = file;
+    Fd fd;
+    // Tagged only where it may come to hold the old file.
+    if (auto error = CreateTemporary(file, file.name, temporary, fd,
+                                     existing ? std::optional<std::uint64_t>(ownHash) : std::nullopt)) {
+        return error;
+    }
+    std::error_code error = WriteAll(fd.get(), bytes);
+    if (!error && existing) error = KeepModeAndOwner(fd.get(), st);
+    if (!error) error = SyncAndClose(fd, &out.written);
+    if (!error && !existing) {
+        // Nothing to keep, unless another program makes the file meanwhile:
+        // then it is swapped like any other.
+        error = NameTaken(file) && !IsOrdinaryFile(file) ? Rename(temporary, file) : RenameToNewName(temporary, file);
+        existing = error == std::errc::file_exists;
+        if (!error) out.inPlace = true;
+        if (existing) {
+            const Where tagged = temporary.Sibling(SwapPath(temporary.name.filename(), ownHash));
+            error = Rename(temporary, tagged);
+            if (!error) temporary = tagged;
+        }
+    }
+    if (!error && existing) {
+        error = Exchange(temporary, file);
+        if (!error) {
+            out.inPlace = true;
+            SettleSwappedOut(temporary, file, isOwn, out);
+        } else if (CannotSwap(error)) {
+            error = ReplaceWithCopyAside(temporary, file, isOwn, out);
+        }
+    }
+    if (!out.inPlace) {
+        ::unlinkat(Dir(temporary), Name(temporary), 0);  // ours alone: no step of the seam
+        return error;
+    }
+    return FlushFolder(file.Parent());
+}
 
 bool IsOrdinaryFile(const Where& file) {
     struct stat st {};
     return ::fstatat(Dir(file), Name(file), &st, 0) == 0 && S_ISREG(st.st_mode);
+}
+
+std::error_code LookUpError(const Where& file) {
+    struct stat st {};
+    if (::fstatat(Dir(file), Name(file), &st, 0) == 0 || errno == ENOENT || errno == ENOTDIR) return {};
+    return LastError();
 }
 
 bool NameTaken(const Where& file) {
@@ -303,19 +480,6 @@ std::error_code WriteNewFile(const Where& to, std::string_view bytes, const Wher
     return WriteThenName(
         to, permissionsOf.name, [bytes](int fd) { return WriteAll(fd, bytes); },
         [&](int fd) { return keepMode ? KeepMode(fd, st) : std::error_code{}; }, RenameToNewName);
-}
-
-std::error_code AddName(const Where& file, const Where& to, bool& linked) {
-    linked = false;
-    if (auto error = InjectedFault(Step::Link)) return error;
-    if (::linkat(Dir(file), Name(file), Dir(to), Name(to), 0) == 0) {
-        linked = true;
-        return {};
-    }
-    if (errno == EEXIST) return std::make_error_code(std::errc::file_exists);
-    // File systems without hard links (FAT, some network shares) move it.
-    if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK || errno == ENOSYS) return RenameToNewName(file, to);
-    return LastError();
 }
 
 std::error_code RemoveName(const Where& file) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,11 +138,165 @@ HANDLE OpenForInfo(const fs::path& path, DWORD flags) {
                          OPEN_EXISTING, flags | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
+// ReplaceFileW refused by the file system (some network shares), not
+// failed on these files.
+bool CannotSwap(const std::error_code& error) {
+    if (error == std::errc::invalid_argument || error == std::errc::not_supported ||
+        error == std::errc::function_not_supported) {
+        return true;
+    }
+    const auto code = static_cast<DWORD>(error.value());
+    return error.category() == std::system_category() &&
+           (code == ERROR_NOT_SUPPORTED || code == ERROR_INVALID_FUNCTION || code == ERROR_INVALID_PARAMETER);
+}
+
+// The whole of an open file, from where it is read.
+std::error_code ReadAll(HANDLE h, std::string& out) {
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(h, &size)) return LastError();
+    try {
+        out.assign(static_cast<std::size_t>(size.QuadPart), '\0');
+    } catch (const std::bad_alloc&) {
+        return std::make_error_code(std::errc::not_enough_memory);
+    }
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(out.size() - got, 1u << 30));
+        DWORD n = 0;
+        if (!::ReadFile(h, out.data() + got, chunk, &n, nullptr)) return LastError();
+        if (n == 0) break;
+        got += n;
+    }
+    out.resize(got);
+    return {};
+}
+
+// The old file, swapped out to `old`: deleted where it was the program's
+// own, else kept under a name of its own. It is read and deleted through
+// one handle that lets nobody write meanwhile, so no write falls between.
+void SettleSwappedOut(const Where& old, const Where& file, const IsOwnVersion& isOwn, Replacement& out) {
+    Handle h(::CreateFileW(old.path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::string bytes;
+    if (h.ok() && !ReadAll(h.get(), bytes) && isOwn(bytes)) {
+        FILE_DISPOSITION_INFO gone{TRUE};
+        // Where it cannot go now, the next start deletes it by its tag.
+        if (!InjectedFault(Step::Unlink)) ::SetFileInformationByHandle(h.get(), FileDispositionInfo, &gone, sizeof gone);
+        return;
+    }
+    h.Close();
+    Where kept = file;
+    if (const auto error = KeepUnderFreeName(old, file, kept)) {
+        out.keepFailed = error;
+        kept = old;
+    }
+    out.kept.push_back(kept);
+}
+
+// Without ReplaceFileW (some network shares): another version is copied
+// aside first, then the new file moved over the old one.
+std::error_code ReplaceWithCopyAside(const fs::path& temporary, const Where& file, const IsOwnVersion& isOwn,
+                                     Replacement& out) {
+    // A handle left open on the old file would make the move fail, so what
+    // reaches it between this read and the move is not seen.
+    Handle old(::CreateFileW(file.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!old.ok()) return LastError();
+    std::string bytes;
+    if (auto error = ReadAll(old.get(), bytes)) return error;
+    old.Close();
+    std::optional<Where> copy;
+    if (!isOwn(bytes)) {
+        Where kept = file;
+        if (auto error = WriteUnderFreeName(file, bytes, kept)) return out.keepFailed = error;
+        copy = kept;
+    }
+    if (auto error = Move(temporary, file.path, MOVEFILE_REPLACE_EXISTING)) {
+        if (copy) RemoveName(*copy);  // the old file still has those bytes
+        return error;
+    }
+    out.inPlace = true;
+    if (copy) out.kept.push_back(*copy);
+    return {};
+}
+
 }  // namespace
+
+std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, std::uint64_t bytesHash,
+                                  std::uint64_t ownHash,
+                                  const IsOwnVersion& isOwn, Replacement& out) {
+    out = {};
+    const Where file = FollowLinks(target);
+    const DWORD attributes = ::GetFileAttributesW(file.path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return std::make_error_code(std::errc::is_a_directory);
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        return {ERROR_ACCESS_DENIED, std::system_category()};
+    }
+    const bool existing = IsOrdinaryFile(file);
+    std::string current;
+    if (existing && (bytesHash == ownHash || ownHash == 0) && !ReadFile(file, current, bytes.size(), &out.written) && current == bytes) {
+        out.inPlace = true;
+        return {};
+    }
+    fs::path temporary;
+    HANDLE raw = INVALID_HANDLE_VALUE;
+    const auto process = ::GetCurrentProcessId();
+    int attempt = 0;
+    for (; raw == INVALID_HANDLE_VALUE; ++attempt) {
+        temporary = TemporaryPath(file.path, process, attempt);
+        raw = CreateNew(temporary);
+        if (raw == INVALID_HANDLE_VALUE && (::GetLastError() != ERROR_FILE_EXISTS || attempt > 1000)) {
+            return LastError();
+        }
+    }
+    Handle h(raw);
+    std::error_code error = WriteAll(h.get(), bytes);
+    if (!error) error = VersionOfHandle(h.get(), out.written);
+    if (!error) error = FlushAndClose(h);
+    else h.Close();
+    if (!error && !existing) {
+        error = Move(temporary, file.path, 0);
+        if (!error) out.inPlace = true;
+    }
+    if (!error && !out.inPlace) {
+        // The backup takes the old file's name in the same step as the new
+        // file takes log.ziz, tagged as SwapPath says.
+        const Where backup = file.Sibling(SwapPath(temporary.filename(), ownHash));
+        error = InjectedFault(Step::Exchange);
+        if (!error && !::ReplaceFileW(file.path.c_str(), temporary.c_str(), backup.path.c_str(),
+                                      REPLACEFILE_WRITE_THROUGH | REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+            error = LastError();
+            // Where the old file got its backup name but the new one could
+            // not take log.ziz (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2), the old
+            // one goes back.
+            if (!NameTaken(file) && NameTaken(backup)) {
+                ::MoveFileExW(backup.path.c_str(), file.path.c_str(), MOVEFILE_WRITE_THROUGH);
+            }
+        }
+        if (!error) {
+            // The new file keeps the old one's version of everything but its bytes.
+            if (const auto version = VersionOf(file)) out.written = *version;
+            out.inPlace = true;
+            SettleSwappedOut(backup, file, isOwn, out);
+        } else if (CannotSwap(error)) {
+            error = ReplaceWithCopyAside(temporary, file, isOwn, out);
+        }
+    }
+    if (!out.inPlace) ::DeleteFileW(temporary.c_str());
+    return out.inPlace ? std::error_code{} : error;
+}
 
 bool IsOrdinaryFile(const Where& file) {
     std::error_code ignored;
     return fs::is_regular_file(file.path, ignored);
+}
+
+std::error_code LookUpError(const Where& file) {
+    std::error_code error;
+    static_cast<void>(fs::status(file.path, error));
+    return error == std::errc::no_such_file_or_directory ? std::error_code{} : error;
 }
 
 bool NameTaken(const Where& file) {
@@ -225,19 +380,6 @@ std::error_code RenameToNewName(const Where& from, const Where& to) {
 std::error_code WriteNewFile(const Where& to, std::string_view bytes, const Where& permissionsOf) {
     if (NameTaken(to)) return std::make_error_code(std::errc::file_exists);
     return WriteThenName(to.path, permissionsOf.path, 0, [bytes](HANDLE h) { return WriteAll(h, bytes); });
-}
-
-std::error_code AddName(const Where& file, const Where& to, bool& linked) {
-    linked = false;
-    if (auto error = InjectedFault(Step::Link)) return error;
-    if (::CreateHardLinkW(to.path.c_str(), file.path.c_str(), nullptr)) {
-        linked = true;
-        return {};
-    }
-    const DWORD code = ::GetLastError();
-    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return std::make_error_code(std::errc::file_exists);
-    // FAT and many network shares have no hard links: the file moves.
-    return RenameToNewName(file, to);
 }
 
 std::error_code RemoveName(const Where& file) {

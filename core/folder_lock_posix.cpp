@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "file_faults.h"
 #include "folder_lock.h"
 
 namespace vadozoz {
@@ -17,6 +18,12 @@ FolderLock FolderLock::Take(const std::filesystem::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         lock.error_ = {errno, std::generic_category()};
+        return lock;
+    }
+    if (const auto refused = fileio::InjectedFault(fileio::Step::Lock)) {  // a file system without locks
+        lock.status_ = LockStatus::Unavailable;
+        lock.error_ = refused;
+        ::close(fd);
         return lock;
     }
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log_bytes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -37,6 +38,20 @@ constexpr std::array kSignatures = {
     Signature{"\0\0\xfe\xff"sv, "è testo UTF-32, che Vadozoz non legge"},
 };
 
+// NULs in at least half of the odd bytes (little-endian) or of the even
+// ones (big-endian) of the opening, and few in the other half (where only
+// a character such as U+0100 or a surrogate's half puts one).
+std::optional<LogEncoding> UnmarkedUtf16(std::string_view bytes) {
+    const std::size_t looked = std::min<std::size_t>(bytes.size(), 4096) & ~std::size_t{1};
+    if (looked < 4) return std::nullopt;
+    std::size_t nuls[2] = {0, 0};
+    for (std::size_t i = 0; i < looked; ++i) nuls[i % 2] += bytes[i] == '\0';
+    const std::size_t units = looked / 2;
+    if (nuls[1] * 2 >= units && nuls[0] * 8 <= nuls[1]) return LogEncoding::Utf16Le;
+    if (nuls[0] * 2 >= units && nuls[1] * 8 <= nuls[0]) return LogEncoding::Utf16Be;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string NulRun(std::string_view text) {
@@ -49,8 +64,9 @@ LogBytesKind KindOfLogBytes(std::string_view bytes) {
     for (const Signature& s : kSignatures) {
         if (bytes.starts_with(s.start)) return {LogEncoding::NotText, std::string(s.what)};
     }
-    if (bytes.starts_with("\xff\xfe"sv)) return {LogEncoding::Utf16Le, {}};
-    if (bytes.starts_with("\xfe\xff"sv)) return {LogEncoding::Utf16Be, {}};
+    if (bytes.starts_with("\xff\xfe"sv)) return {LogEncoding::Utf16Le, {}, 2};
+    if (bytes.starts_with("\xfe\xff"sv)) return {LogEncoding::Utf16Be, {}, 2};
+    if (const auto utf16 = UnmarkedUtf16(bytes)) return {*utf16, {}, 0};
     if (std::string why = NulRun(bytes); !why.empty()) return {LogEncoding::NotText, std::move(why)};
     return {LogEncoding::SystemText, {}};
 }

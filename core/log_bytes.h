@@ -20,13 +20,16 @@ enum class LogEncoding {
 
 struct LogBytesKind {
     LogEncoding encoding;
-    std::string why;  // NotText: what the bytes are, for the message
+    std::string why;            // NotText: what the bytes are, for the message
+    std::size_t markBytes = 0;  // UTF-16: the byte-order mark's, 0 where there is none
 };
 
 // More NUL bytes in a row than this are no hand-typed log (a pasted NUL or
 // two are kept); a file of zeros, as a crash can leave, has far more.
 inline constexpr std::size_t kMostNulsInARow = 7;
 
+// UTF-16 without a byte-order mark is told by its NULs: in every other byte
+// of its opening, and only there (the high half of a Latin character).
 LogBytesKind KindOfLogBytes(std::string_view bytes);
 
 // The UTF-8 text of UTF-16 bytes that follow a byte-order mark (the mark

@@ -2,16 +2,58 @@
 #include "log_folder.h"
 
 #include "file_io.h"
+#include "kept_versions.h"
 
 namespace vadozoz {
 namespace {
 
 namespace fs = std::filesystem;
 
+// `b`'s lines after `a`, but for those `a` already holds: a notice that is
+// waiting is never added again.
 std::string Joined(std::string a, const std::string& b) {
-    if (a.empty()) return b;
-    if (!b.empty()) a.append("\r\n").append(b);
+    for (std::size_t at = 0; at < b.size();) {
+        std::size_t end = b.find("\r\n", at);
+        if (end == std::string::npos) end = b.size();
+        const std::string line = b.substr(at, end - at);
+        at = end + 2;
+        if (line.empty() || ("\r\n" + a + "\r\n").find("\r\n" + line + "\r\n") != std::string::npos) continue;
+        if (!a.empty()) a.append("\r\n");
+        a.append(line);
+    }
     return a;
+}
+
+// The first few lines of a box's notices, and how many more: a box taller
+// than the screen would hide its own OK.
+std::string Capped(const std::string& notice) {
+    constexpr std::size_t kShown = 5;
+    std::size_t at = 0;
+    for (std::size_t line = 0; line < kShown && at != std::string::npos; ++line) {
+        at = notice.find("\r\n", at == 0 ? 0 : at + 2);
+    }
+    if (at == std::string::npos) return notice;
+    std::size_t more = 1;
+    for (std::size_t next = notice.find("\r\n", at + 2); next != std::string::npos; next = notice.find("\r\n", next + 2)) {
+        ++more;
+    }
+    return notice.substr(0, at) + "\r\nE altri " + std::to_string(more) + (more == 1 ? " avviso." : " avvisi.");
+}
+
+// Why the folder cannot be locked, in the user's words, then the system's.
+std::string WhyNotLocked(const std::error_code& error) {
+    std::string why = "il sistema non concede il blocco della cartella";
+    // Network file systems emulate the lock with one that wants a file open
+    // for writing, and refuse it on a folder with EBADF.
+    if (error == std::errc::no_lock_available || error == std::errc::not_supported ||
+        error == std::errc::operation_not_supported || error == std::errc::function_not_supported ||
+        error == std::errc::invalid_argument || error == std::errc::bad_file_descriptor) {
+        why = "il file system della cartella non permette di bloccarla (succede con alcune cartelle di rete e "
+              "con alcuni file system in FUSE)";
+    } else if (error == std::errc::permission_denied || error == std::errc::is_a_directory) {
+        why = "la cartella non si può aprire in lettura, e senza aprirla non si può bloccare";
+    }
+    return why + " (" + fileio::Reason(error) + ")";
 }
 
 std::string AlreadyOpen(const LogLocation& location) {
@@ -22,19 +64,49 @@ std::string AlreadyOpen(const LogLocation& location) {
 
 LogFolder::LogFolder(LogLocation location) : location_(std::move(location)) { location_.heldFolder = -1; }
 
+LogFolder::LogFolder(LogFolder&& other) noexcept
+    : location_(std::move(other.location_)),
+      lock_(std::move(other.lock_)),
+      stored_(std::exchange(other.stored_, {})),
+      untold_(std::move(other.untold_)),
+      movedUnknown_(other.movedUnknown_),
+      unlocked_(other.unlocked_) {}
+
+LogFolder& LogFolder::operator=(LogFolder&& other) noexcept {
+    if (this == &other) return *this;
+    SettleQuietly();
+    location_ = std::move(other.location_);
+    lock_ = std::move(other.lock_);
+    stored_ = std::exchange(other.stored_, {});
+    untold_ = std::move(other.untold_);
+    movedUnknown_ = other.movedUnknown_;
+    unlocked_ = other.unlocked_;
+    return *this;
+}
+
+LogFolder::~LogFolder() { SettleQuietly(); }
+
+void LogFolder::SettleQuietly() noexcept {
+    // A version kept now is named by the next start.
+    try {
+        SettleRetired(location_, stored_);
+    } catch (...) {
+    }
+}
+
 LogFolder::Taken LogFolder::Take() {
     if (const std::error_code error = EnsureLogFolder(location_)) {
-        return {FolderStatus::NotHeld, fileio::Reason(error)};
+        return {FolderStatus::NotHeld, fileio::Reason(error), {}};
     }
     FolderLock lock = FolderLock::Take(location_.folder);
     switch (lock.status()) {
         case LockStatus::HeldElsewhere:
-            return {FolderStatus::OpenElsewhere, "è già aperto in un'altra finestra di Vadozoz"};
+            return {FolderStatus::OpenElsewhere, "è già aperto in un'altra finestra di Vadozoz", {}};
         case LockStatus::Unavailable:
             // Where a save could succeed, going on without the lock could let
             // a second copy write the same log.
-            return {fileio::MayWriteIn(location_.folder) ? FolderStatus::NotLocked : FolderStatus::NotHeld,
-                    fileio::Reason(lock.error())};
+            if (!fileio::MayWriteIn(location_.folder)) return {FolderStatus::NotHeld, fileio::Reason(lock.error()), {}};
+            return {FolderStatus::NotLocked, WhyNotLocked(lock.error()), {}};
         case LockStatus::Held:
             break;
     }
@@ -48,10 +120,10 @@ LogFolder::Taken LogFolder::Take() {
     fileio::RemoveStaleTemporaries(location_.InFolder(std::string(ExportRecordName)));
     // A linked log.ziz is saved beside the file it points to: that folder
     // is not held, so a temporary there goes only once its maker has ended.
-    if (const fileio::Where file = fileio::FollowLinks(tempLog); file.path != tempLog.path) {
-        fileio::RemoveStaleTemporaries(file, true);
-    }
-    return {FolderStatus::Ours, {}};
+    const fileio::Where file = fileio::FollowLinks(tempLog);
+    const bool linked = file.path != tempLog.path;
+    if (linked) fileio::RemoveStaleTemporaries(file, true);
+    return {FolderStatus::Ours, {}, KeptVersionsNotice(file, SettleKeptVersions(file, linked))};
 }
 
 std::string LogFolder::FollowTheFolder(std::string& notice) {
@@ -66,18 +138,24 @@ std::string LogFolder::FollowTheFolder(std::string& notice) {
         case FolderPlace::Moved:
             break;
     }
-    if (now.empty()) {
+    // Where the system does not tell the new place, or tells the old one
+    // (another folder mounted over it), the path says nothing new.
+    if (now.empty() || now == location_.folder) {
         if (!movedUnknown_) {
-            notice = "La cartella " + location_.shownFolder +
-                     " è stata spostata o rinominata: Vadozoz continua a salvare il log in essa, dove si trova ora";
+            notice = Joined(std::move(notice),
+                            "La cartella " + location_.shownFolder +
+                                (now.empty() ? " è stata spostata o rinominata"
+                                             : " è stata coperta da un'altra cartella montata al suo posto") +
+                                ": Vadozoz continua a salvare il log in essa, dove si trova ora");
         }
         movedUnknown_ = true;
         return {};
     }
     LogLocation moved = LogLocation::At(now);
     moved.heldFolder = location_.heldFolder;
-    notice = "La cartella " + location_.shownFolder + " è stata spostata in " + moved.shownFolder +
-             ": Vadozoz continua a salvare il log lì, in " + moved.shownTempLog;
+    notice = Joined(std::move(notice), "La cartella " + location_.shownFolder + " è stata spostata in " +
+                                           moved.shownFolder + ": Vadozoz continua a salvare il log lì, in " +
+                                           moved.shownTempLog);
     location_ = std::move(moved);
     movedUnknown_ = false;
     return {};
@@ -88,7 +166,18 @@ std::string LogFolder::Tell(std::string notice, Telling telling) {
         untold_ = Joined(std::move(untold_), notice);
         return {};
     }
-    return Joined(std::exchange(untold_, {}), notice);
+    return Capped(Joined(std::exchange(untold_, {}), notice));
+}
+
+void LogFolder::GoOnWithoutLock() {
+    unlocked_ = true;
+    // Another copy may be at work in the folder: only what runs that have
+    // ended left behind goes.
+    const fileio::Where tempLog = location_.TempLogInFolder();
+    const fileio::Where file = fileio::FollowLinks(tempLog);
+    fileio::RemoveStaleTemporaries(tempLog, true);
+    if (file.path != tempLog.path) fileio::RemoveStaleTemporaries(file, true);
+    SettleKeptVersions(file, true);
 }
 
 LoadOutcome LogFolder::Load() {
@@ -102,10 +191,12 @@ SaveOutcome LogFolder::Save(std::string_view text, Telling telling) {
         return SaveOutcome{SaveStatus::Failed, SaveFailed(location_, reason), Tell(std::move(notice), telling)};
     };
     if (text.empty()) return {SaveStatus::NothingToSave, {}, Tell({}, telling)};
-    if (!held()) {
-        if (const Taken taken = Take(); taken.status != FolderStatus::Ours) return failed(taken.reason, {});
-    }
     std::string notice;
+    if (!held() && !unlocked_) {
+        Taken taken = Take();
+        if (taken.status != FolderStatus::Ours) return failed(taken.reason, {});
+        notice = std::move(taken.notice);
+    }
     if (const std::string reason = FollowTheFolder(notice); !reason.empty()) return failed(reason, notice);
     SaveOutcome saved = SaveTempLog(location_, text, &stored_);
     saved.notice = Tell(Joined(std::move(notice), saved.notice), telling);
@@ -117,10 +208,12 @@ ExportOutcome LogFolder::Export(std::string_view text, const ClockReading& today
         return ExportOutcome{ExportStatus::SaveFailed, SaveFailed(location_, reason), {},
                              Tell(std::move(notice), Telling::Now)};
     };
-    if (!held()) {
-        if (const Taken taken = Take(); taken.status != FolderStatus::Ours) return saveFailed(taken.reason, {});
-    }
     std::string notice;
+    if (!held() && !unlocked_) {
+        Taken taken = Take();
+        if (taken.status != FolderStatus::Ours) return saveFailed(taken.reason, {});
+        notice = std::move(taken.notice);
+    }
     if (const std::string reason = FollowTheFolder(notice); !reason.empty()) return saveFailed(reason, notice);
     ExportOutcome exported = ExportAdif(location_, text, today, months, &stored_);
     exported.notice = Tell(Joined(std::move(notice), exported.notice), Telling::Now);
@@ -133,6 +226,7 @@ FolderOutcome OpenLogFolder(const LogLocation& location) {
     outcome.status = taken.status;
     switch (taken.status) {
         case FolderStatus::Ours:
+            if (!taken.notice.empty()) outcome.message = Message{MessageKind::Warning, taken.notice};
             break;
         case FolderStatus::OpenElsewhere:
             outcome.message = Message{MessageKind::Warning, AlreadyOpen(location)};
@@ -146,11 +240,9 @@ FolderOutcome OpenLogFolder(const LogLocation& location) {
             }
             break;
         case FolderStatus::NotLocked:
-            outcome.message = Message{
-                MessageKind::Warning,
-                "Impossibile riservare la cartella " + location.shownFolder + " a questa finestra di Vadozoz: " +
-                    taken.reason +
-                    "\r\nSenza quel blocco un'altra finestra potrebbe sovrascrivere il log, perciò Vadozoz si chiude."};
+            outcome.message = Message{MessageKind::Warning, "Impossibile riservare la cartella " +
+                                                                location.shownFolder +
+                                                                " a questa finestra di Vadozoz: " + taken.reason};
             break;
     }
     return outcome;

@@ -22,8 +22,9 @@ enum class FolderStatus {
                     // fails says why
     NotLocked,      // a folder a save could write in, but it cannot be locked
                     // (no locks on that file system, no read permission): the
-                    // message says why, and this run must end before anything
-                    // is typed, since another copy could write the same log
+                    // message says why; the run ends before anything is typed,
+                    // unless the user chooses to go on without the lock
+                    // (LogFolder::GoOnWithoutLock)
 };
 
 class LogFolder;
@@ -51,9 +52,19 @@ enum class Telling { Now, Later };
 class LogFolder {
 public:
     explicit LogFolder(LogLocation location);  // not held yet
+    // The version the last save retired is settled on the way out.
+    LogFolder(LogFolder&& other) noexcept;
+    LogFolder& operator=(LogFolder&& other) noexcept;
+    ~LogFolder();
 
     const LogLocation& location() const { return location_; }
     bool held() const { return lock_.status() == LockStatus::Held; }
+
+    // After NotLocked, where the user chose to go on: saves and exports go
+    // to the folder by its path, with no lock. Another copy on the same
+    // folder could then save too; each save still keeps another writer's
+    // version aside, so nothing is lost, but the log may be split.
+    void GoOnWithoutLock();
 
     LoadOutcome Load();
     SaveOutcome Save(std::string_view text, Telling telling = Telling::Now);
@@ -65,8 +76,11 @@ private:
     struct Taken {
         FolderStatus status;
         std::string reason;  // not Ours: why, to follow "...: " in a message
+        std::string notice;  // Ours: the versions kept beside log.ziz, to name
     };
     Taken Take();
+    // On the way out: SettleRetired, its notice for the next start to tell.
+    void SettleQuietly() noexcept;
     // Held: the reason a save cannot go on (a deleted folder), else empty;
     // a move is told in `notice`.
     std::string FollowTheFolder(std::string& notice);
@@ -78,6 +92,7 @@ private:
     StoredLog stored_;
     std::string untold_;       // notices of quiet saves, for the next save with a box
     bool movedUnknown_ = false;  // moved to a place the system does not tell, and said so
+    bool unlocked_ = false;      // going on without the lock, as the user chose
 };
 
 struct FolderOutcome {

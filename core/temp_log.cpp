@@ -17,36 +17,36 @@ using fileio::Where;
 
 Message Warning(std::string text) { return {MessageKind::Warning, std::move(text)}; }
 
-// True when the file at `file` holds the bytes whose hash is `hash`.
-bool Holds(const Where& file, std::uint64_t size, std::uint64_t hash) {
-    std::string bytes;
-    return !fileio::ReadFile(file, bytes, size) && bytes.size() == size && ContentHash(bytes) == hash;
+std::string KeptNotice(const Where& file, const Where& kept) {
+    return "Un altro programma aveva scritto " + ShownPath(file.path) + ": quella versione è conservata in " +
+           ShownPath(kept.path);
 }
 
-// Where log.ziz holds a version that this run neither loaded nor saved (and
-// that is not `content` either), gives it a name of its own beside it, which
-// it keeps from then on, and returns that place in `aside`.
-std::error_code KeepOtherVersion(const Where& tempLog, const StoredLog& stored, std::string_view content,
-                                 std::optional<Where>& aside, bool& linked) {
+// Where log.ziz is a link to nothing (a USB stick not plugged in, a relative
+// link broken by a move), what the window says at start; else nothing.
+Message DanglingLinkNotice(const Where& tempLog) {
     const Where file = fileio::FollowLinks(tempLog);
-    const auto now = fileio::VersionOf(file);
-    if (!now || now->size == 0) return {};  // deleted, emptied, or no file at all: nothing to keep
-    if (stored.exists && *now == stored.version && !now->coarseTime) return {};
-    // The identity, size or time changed (or a time too coarse to tell): the
-    // bytes decide, so that a copy of the same bytes is no other version.
-    if (stored.exists && now->size == stored.version.size && Holds(file, now->size, stored.hash)) return {};
-    if (now->size == content.size() && Holds(file, now->size, ContentHash(content))) return {};
-    for (int n = 1;; ++n) {
-        fs::path name = file.name.filename();
-        name += ".altra-versione-" + std::to_string(n);
-        const Where candidate = file.Sibling(name);
-        const std::error_code error = fileio::AddName(file, candidate, linked);
-        if (!error) aside = candidate;
-        if (error != std::errc::file_exists || n >= 10000) return error;
-    }
+    if (file.path == tempLog.path || fileio::NameTaken(file)) return {};
+    std::error_code ignored;
+    const bool folderThere = fs::is_directory(file.path.parent_path(), ignored);
+    return Warning("Il log temporaneo " + ShownPath(tempLog.path) + " è un collegamento a " + ShownPath(file.path) +
+                   ", che non esiste. " +
+                   (folderThere ? "Vadozoz salverà il log lì, attraverso il collegamento, che resta com'è."
+                                : "Finché la cartella " + ShownPath(file.path.parent_path()) +
+                                      " non c'è (una chiavetta USB da inserire?), il log non si può salvare; "
+                                      "il collegamento resta com'è."));
 }
 
 }  // namespace
+
+std::string SettleRetired(const LogLocation& location, StoredLog& stored) {
+    if (!stored.retired) return {};
+    std::optional<Where> kept;
+    fileio::SettleRetired(*stored.retired, stored.retiredVersion, fileio::FollowLinks(location.TempLogInFolder()),
+                          stored.retiredHash, kept);
+    stored.retired.reset();
+    return kept ? KeptNotice(fileio::FollowLinks(location.TempLogInFolder()), *kept) : std::string();
+}
 
 Message SaveFailed(const LogLocation& location, std::string_view reason) {
     return Warning("Impossibile salvare il log temporaneo " + ShownPath(location.TempLog()) + ": " + std::string(reason));
@@ -95,25 +95,51 @@ SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, Stor
     }
 
     const Where tempLog = location.TempLogInFolder();
-    std::optional<Where> aside;
-    bool linked = false;
-    if (stored) {
-        if (const auto error = KeepOtherVersion(tempLog, *stored, *encoded, aside, linked)) {
-            return fail("un altro programma lo aveva cambiato, e non è stato possibile conservarne la versione: " +
-                        fileio::Reason(error));
-        }
-        if (aside) {
-            notice = "Un altro programma aveva scritto " + ShownPath(fileio::FollowLinks(tempLog).path) +
-                     ": quella versione è conservata in " + ShownPath(aside->path);
-        }
+    // Without what this run last had, nothing is taken for another version.
+    const std::uint64_t ownHash = stored && stored->exists ? stored->hash : 0;
+    const fileio::IsOwnVersion isOwn = [&](std::string_view old) {
+        return !stored || old.empty() ||
+               (stored->exists && old.size() == stored->version.size && ContentHash(old) == stored->hash) ||
+               old == *encoded;
+    };
+    fileio::Replacement replaced;
+    const std::uint64_t newHash = ContentHash(*encoded);
+    const auto error = fileio::ReplaceKeepingOld(tempLog, *encoded, newHash, ownHash, isOwn, replaced);
+    const Where file = fileio::FollowLinks(tempLog);
+    // Nobody is left to settle it later, and all of it was taken for own.
+    if (!stored && replaced.retired) fileio::RemoveName(*replaced.retired);
+    // The earlier save's retired version had until now to take late writes.
+    if (stored && stored->retired && (!replaced.retired || replaced.retired->path != stored->retired->path)) {
+        notice = SettleRetired(location, *stored);
     }
-    fileio::FileVersion written;
-    if (const auto error = fileio::WriteFileAtomically(tempLog, *encoded, stored ? &written : nullptr)) {
-        // A second name of the other version goes again: log.ziz still has it.
-        if (aside && linked && !fileio::RemoveName(*aside)) notice.clear();
-        return fail(fileio::Reason(error));
+    // What is on disk now is this run's own, whatever failed after it got there.
+    if (stored && replaced.inPlace) {
+        StoredLog now{true, replaced.written, newHash, stored->retired, stored->retiredHash,
+                      stored->retiredVersion};
+        if (replaced.retired) {
+            now.retired = replaced.retired;
+            now.retiredHash = ownHash;
+            now.retiredVersion = replaced.retiredVersion;
+        }
+        *stored = std::move(now);
     }
-    if (stored) *stored = {true, written, ContentHash(*encoded)};
+    for (const Where& kept : replaced.kept) {
+        if (!notice.empty()) notice += "\r\n";
+        notice += KeptNotice(file, kept);
+    }
+    if (error && !replaced.inPlace && error == std::errc::no_such_file_or_directory && file.path != tempLog.path) {
+        return fail("è un collegamento a " + ShownPath(file.path) + ", e la cartella " +
+                    ShownPath(file.path.parent_path()) + " non esiste");
+    }
+    if (error && !replaced.inPlace) {
+        return fail(replaced.keepFailed ? "un altro programma lo aveva cambiato, e non è stato possibile "
+                                          "conservarne la versione: " + fileio::Reason(error)
+                                        : fileio::Reason(error));
+    }
+    if (error) {
+        return fail("è stato sostituito, ma il sistema non ha confermato di averlo scritto sul disco: " +
+                    fileio::Reason(error));
+    }
     return {SaveStatus::Written,
             {MessageKind::Information, "Il log temporaneo è stato aggiornato in " + location.shownTempLog},
             std::move(notice)};
@@ -121,7 +147,6 @@ SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, Stor
 
 LoadOutcome LoadTempLog(const LogLocation& location) {
     const Where tempLog = location.TempLogInFolder();
-    if (!fileio::IsOrdinaryFile(tempLog)) return {LoadStatus::NoTempLog, {}, {}, {}};
     const auto fail = [&](const std::string& reason) {
         return LoadOutcome{LoadStatus::Failed,
                            {},
@@ -129,8 +154,13 @@ LoadOutcome LoadTempLog(const LogLocation& location) {
                                    ": " + reason),
                            {}};
     };
+    if (!fileio::IsOrdinaryFile(tempLog)) {
+        // A folder that cannot be read may hold the log all the same.
+        if (const auto error = fileio::LookUpError(tempLog)) return fail(fileio::Reason(error));
+        return {LoadStatus::NoTempLog, {}, DanglingLinkNotice(tempLog), {}};
+    }
     std::string bytes;
-    StoredLog stored{true, {}, 0};
+    StoredLog stored{true, {}, 0, std::nullopt, 0, {}};
     if (const auto error = fileio::ReadFile(tempLog, bytes, kMaxLogBytes, &stored.version)) {
         if (error != fileio::TooLarge()) return fail(fileio::Reason(error));
         const auto version = fileio::VersionOf(tempLog);
@@ -147,7 +177,7 @@ LoadOutcome LoadTempLog(const LogLocation& location) {
                 return fail("non è un log di testo: " + kind.why);
             case LogEncoding::Utf16Le:
             case LogEncoding::Utf16Be: {
-                auto utf8 = DecodeUtf16(std::string_view(bytes).substr(2), kind.encoding == LogEncoding::Utf16Be);
+                auto utf8 = DecodeUtf16(std::string_view(bytes).substr(kind.markBytes), kind.encoding == LogEncoding::Utf16Be);
                 if (!utf8) return fail("non è un log di testo: inizia come testo UTF-16 ma non lo è");
                 if (std::string why = NulRun(*utf8); !why.empty()) return fail("non è un log di testo: " + why);
                 text = std::move(*utf8);

@@ -28,7 +28,16 @@ struct StoredLog {
     bool exists = false;  // false: there was no ordinary file
     fileio::FileVersion version;
     std::uint64_t hash = 0;  // of its bytes (content_hash.h)
+    // The version a save swapped out, its own, left for the next save to
+    // delete (fileio::Replacement::retired), tagged with its hash.
+    std::optional<fileio::Where> retired;
+    std::uint64_t retiredHash = 0;
+    fileio::FileVersion retiredVersion;
 };
+
+// Deletes the version `stored` left retired, or keeps it where another
+// program wrote to it since; the notice says where. Every save does it.
+std::string SettleRetired(const LogLocation& location, StoredLog& stored);
 
 enum class SaveStatus { NothingToSave, Written, Failed };
 
@@ -47,10 +56,13 @@ Message SaveFailed(const LogLocation& location, std::string_view reason);
 // load would not read back as a log is refused.
 //
 // With `stored`, the log as this run last loaded or saved it (updated by a
-// save that writes): a log.ziz that another program wrote meanwhile, or
-// made where there was none, first gets a name of its own beside it
-// ("log.ziz.altra-versione-1", ...), never overwritten, and the notice says
-// where; where it cannot, the save fails and replaces nothing.
+// save whose new file took the name, even where a later step failed): the
+// version a save replaces, when its bytes are not that log's, keeps a name
+// of its own beside it ("log.ziz.altra-versione-1", ...), never
+// overwritten, and the notice says where (fileio::ReplaceKeepingOld);
+// where it cannot be kept, the save fails and replaces nothing. A save
+// whose new file took the name but whose folder could not be flushed fails
+// saying so.
 SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, StoredLog* stored = nullptr);
 
 enum class LoadStatus { NoTempLog, Loaded, Failed };
@@ -58,7 +70,8 @@ enum class LoadStatus { NoTempLog, Loaded, Failed };
 struct LoadOutcome {
     LoadStatus status;
     std::string text;  // Loaded: the log text
-    Message message;   // Failed: why
+    Message message;   // Failed: why; NoTempLog: what to tell at start where
+                       // log.ziz is a link to nothing, else empty
     StoredLog stored;  // what was read, for the saves that follow
 };
 

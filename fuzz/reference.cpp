@@ -183,10 +183,32 @@ std::optional<std::string> ReadUtf16(std::string_view bytes, bool bigEndian) {
 
 bool PlainlyNotText(std::string_view bytes) { return KnownOpening(bytes) || MoreThanSevenNulsInARow(bytes); }
 
+std::optional<std::string> UnmarkedUtf16(std::string_view bytes) {
+    std::size_t looked = bytes.size() < 4096 ? bytes.size() : 4096;
+    if (looked % 2 == 1) --looked;
+    if (looked < 4) return std::nullopt;
+    std::size_t evenNuls = 0, oddNuls = 0;
+    for (std::size_t i = 0; i < looked; i += 2) {
+        if (bytes[i] == '\0') ++evenNuls;
+        if (bytes[i + 1] == '\0') ++oddNuls;
+    }
+    const std::size_t units = looked / 2;
+    if (2 * oddNuls >= units && 8 * evenNuls <= oddNuls) return "le";
+    if (2 * evenNuls >= units && 8 * oddNuls <= evenNuls) return "be";
+    return std::nullopt;
+}
+
 std::optional<std::string> LoadedText(std::string_view bytes) {
     if (KnownOpening(bytes)) return std::nullopt;
     const bool little = bytes.substr(0, 2) == std::string_view("\xff\xfe", 2);
     const bool big = bytes.substr(0, 2) == std::string_view("\xfe\xff", 2);
+    if (!little && !big) {
+        if (const auto order = UnmarkedUtf16(bytes)) {
+            const auto text = ReadUtf16(bytes, *order == "be");
+            if (!text || MoreThanSevenNulsInARow(*text)) return std::nullopt;
+            return NormalForm(*text);
+        }
+    }
     if (little || big) {
         const auto text = ReadUtf16(bytes.substr(2), big);
         if (!text || MoreThanSevenNulsInARow(*text)) return std::nullopt;

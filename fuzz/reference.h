@@ -41,9 +41,16 @@ std::string ReadAsLog(std::string_view bytes);
 // more than seven NUL bytes in a row.
 bool PlainlyNotText(std::string_view bytes);
 
+// For bytes without a byte-order mark that read as UTF-16: "le" where at
+// least half of the odd bytes of the first 4096 (an even count, four at
+// least) are NUL and the even ones hold at most an eighth as many NULs,
+// "be" the other way round; nothing otherwise.
+std::optional<std::string> UnmarkedUtf16(std::string_view bytes);
+
 // The log text that a load gives for a temporary log's bytes, or nothing
 // where it refuses them: UTF-16 after its byte-order mark (little- or
-// big-endian) as that, strictly, else as ReadAsLog; in NormalForm.
+// big-endian), or without one as UnmarkedUtf16 says, as that, strictly,
+// else as ReadAsLog; in NormalForm.
 std::optional<std::string> LoadedText(std::string_view bytes);
 
 }  // namespace vadozoz::fuzz

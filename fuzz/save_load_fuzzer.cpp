@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(folder.EntryCount() == 0);
         return 0;
     }
-    // Text that is no UTF-8, or that the next start would refuse to read.
-    if (!fz::DecodeUtf8(text) || fz::PlainlyNotText(text + "\r\n")) {
+    // Text that is no UTF-8, or that the next start would refuse to read or
+    // would read as UTF-16.
+    if (!fz::DecodeUtf8(text) || fz::PlainlyNotText(text + "\r\n") || fz::UnmarkedUtf16(text + "\r\n")) {
         FUZZ_CHECK(saved.status == vadozoz::SaveStatus::Failed);
         const std::string start = "Impossibile salvare il log temporaneo " + location.shownTempLog + ": ";
         FUZZ_CHECK(saved.message.text.compare(0, start.size(), start) == 0, "%s", saved.message.text.c_str());

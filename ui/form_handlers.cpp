@@ -32,10 +32,15 @@ FormHandlers::FormHandlers(FormView& view, LogLocation location, FormClock clock
 bool FormHandlers::Load() {
     const Running running(handlersRunning_);
     FolderOutcome opened = OpenLogFolder(folder_.location());
-    if (opened.message) view_.ShowMessage(*opened.message);
-    // Nothing has been typed yet: ending now loses nothing, where going on
-    // could let two copies write one log.
-    if (opened.status == FolderStatus::OpenElsewhere || opened.status == FolderStatus::NotLocked) return false;
+    // Nothing has been typed yet: ending now loses nothing. Going on without
+    // the lock could let two copies write one log, so it is the user's call.
+    if (opened.status == FolderStatus::NotLocked) {
+        if (!view_.Ask(GoOnWithoutLockQuestion(*opened.message))) return false;
+        opened.folder.GoOnWithoutLock();
+    } else if (opened.message) {
+        view_.ShowMessage(*opened.message);
+    }
+    if (opened.status == FolderStatus::OpenElsewhere) return false;
     folder_ = std::move(opened.folder);
     for (const ListSpec& list : EntryLists()) view_.FillList(list.combo, list.items);
     PresetDateAndTime();
@@ -46,6 +51,7 @@ bool FormHandlers::Load() {
         view_.ShowMessage({loaded.message.kind, loaded.message.text + "\r\n" + std::string(kLogLeftAsItIs)});
         return false;
     }
+    if (!loaded.message.text.empty()) view_.ShowMessage(loaded.message);
     if (loaded.status == LoadStatus::Loaded) {
         log_.SetText(std::move(loaded.text));
         view_.ShowCaption(CountCaption(log_.RecordCount()));

@@ -36,7 +36,8 @@ public:
 
     // The start-up sequence, before the window is first shown. False when
     // the program must end (another copy has the log folder, a folder that
-    // cannot be locked, or a temporary log that cannot be read).
+    // cannot be locked and the user chose not to go on without the lock, or
+    // a temporary log that cannot be read).
     bool Load();
 
     void Command1_Click();  // "Salva": the contact into the log, saved at once

@@ -1,20 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "core/message.h"
 
 namespace vadozoz::ui {
 
-// A box that asks before the program goes on: its text, icon and title as
-// for a message, the answer that goes on, and the one that stops. Stopping
-// is the default and the Escape answer. Without `goOn` the box offers
-// only `stop`: there is nothing the program can do for the user.
+// A box that asks before the program goes on, as every window shows it: the
+// message's text, icon and title, then a button for each answer. Stopping
+// is the default, and the answer of Escape and of the box's close button,
+// so that a key pressed without reading never goes on. Without `goOn` the
+// box offers only `stop`: there is nothing the program can do for the user.
 struct Question {
     Message message;
-    std::string_view goOn;
-    std::string_view stop;
+    std::string_view goOn;  // the answer that goes on
+    std::string_view stop;  // the default
 };
+
+// At start, where the log folder cannot be locked: why (the core's
+// message), what going on without the lock risks, and whether to.
+Question GoOnWithoutLockQuestion(const Message& why);
 
 }  // namespace vadozoz::ui

@@ -27,4 +27,12 @@ inline constexpr std::string_view kCorrectLengthsQuestion =
 inline constexpr std::string_view kCorrectAndExport = "Correggi e genera";
 inline constexpr std::string_view kCancelExport = "Annulla";
 
+// Asked at start when the log folder cannot be locked, below the reason.
+inline constexpr std::string_view kNoLockRisk =
+    "Senza il blocco, un'altra finestra di Vadozoz aperta sulla stessa cartella potrebbe salvare lo stesso log: "
+    "nessun contatto va perso, perché ogni versione scritta da altri viene conservata accanto al log, ma il log "
+    "può finire diviso in più file. Continuare senza blocco?";
+inline constexpr std::string_view kGoOnWithoutLock = "Continua senza blocco";
+inline constexpr std::string_view kEndNow = "Esci";
+
 }  // namespace vadozoz::ui

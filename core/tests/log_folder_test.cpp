@@ -8,18 +8,22 @@
 #include <windows.h>
 #else
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <vector>
 
 #include "core/file_faults.h"
 #include "export_day.h"
+#include "on_small_disk.h"
 #include "temp_folder.h"
 
 namespace vadozoz {
@@ -215,8 +219,8 @@ TEST(LogFolder, AMissingFolderIsMadeDurablyThenHeld) {
 #ifdef _WIN32  // Windows has no flush of a folder: its file system journals names
     EXPECT_EQ(Snapshot(location.folder).size(), 1u);  // the lock file alone
 #else
-    // The new folder's name is flushed in its parent.
-    EXPECT_EQ(fileio::StepsTaken(), (std::vector{fileio::Step::OpenFolder, fileio::Step::Fsync}));
+    // The new folder's name is flushed in its parent, then it is locked.
+    EXPECT_EQ(fileio::StepsTaken(), (std::vector{fileio::Step::OpenFolder, fileio::Step::Fsync, fileio::Step::Lock}));
     EXPECT_TRUE(Snapshot(location.folder).empty());  // the folder itself is locked: no file is made
 #endif
 }
@@ -409,6 +413,61 @@ TEST(LogFolder, AMovedFolderKeepsItsRunsLogAndANewOneItsOwn) {
     EXPECT_EQ(exported.file, moved / "log_05Dec2014.adi");
     EXPECT_EQ(ReadBytes(exported.file), a2 + "\r\n");
     EXPECT_FALSE(fs::exists(location.folder / "log_05Dec2014.adi"));
+}
+
+TEST(LogFolder, AFolderThatCannotBeLockedSaysWhyAndMayGoOnWithoutTheLock) {
+    const std::string noLocks = "il file system della cartella non permette di bloccarla (succede con alcune "
+                                "cartelle di rete e con alcuni file system in FUSE)";
+    const std::pair<std::errc, std::string> cases[] = {
+        {std::errc::no_lock_available, noLocks},    // NFS without its lock service
+        {std::errc::bad_file_descriptor, noLocks},  // a lock emulated for files open to write
+        {std::errc::operation_not_supported, noLocks},
+        {std::errc::io_error, "il sistema non concede il blocco della cartella"},
+    };
+    for (const auto& [errc, why] : cases) {
+        const std::error_code error = std::make_error_code(errc);
+        SCOPED_TRACE(error.message());
+        testing::TempFolder root;
+        const auto location = LogLocation::At(root.path() / "adif");
+        fileio::FailStep(fileio::Step::Lock, 1, error);
+        FolderOutcome opened = OpenLogFolder(location);
+        fileio::ClearStepFaults();
+        ASSERT_EQ(opened.status, FolderStatus::NotLocked);
+        ASSERT_TRUE(opened.message);
+        EXPECT_EQ(opened.message->text, "Impossibile riservare la cartella " + location.shownFolder +
+                                            " a questa finestra di Vadozoz: " + why + " (" + error.message() + ")");
+
+        // Going on: saves reach the folder by its path, and another
+        // writer's version is still kept.
+        opened.folder.GoOnWithoutLock();
+        ASSERT_EQ(opened.folder.Save(kRecord).status, SaveStatus::Written);
+        std::ofstream(location.TempLog(), std::ios::binary | std::ios::app) << "<CALL:2>QZ<EOR>\r\n";
+        const SaveOutcome saved = opened.folder.Save(kRecord + kRecord);
+        ASSERT_EQ(saved.status, SaveStatus::Written) << saved.message.text;
+        EXPECT_NE(saved.notice, "");
+        EXPECT_EQ(ReadBytes(location.folder / "log.ziz.altra-versione-1"), kRecord + "\r\n<CALL:2>QZ<EOR>\r\n");
+    }
+}
+
+TEST(LogFolder, AFolderCoveredByAMountIsToldOnce) {
+    // Runs on a disk of its own, in a process of its own: only there may a
+    // test mount anything.
+    const auto disk = testing::OnSmallDisk("1m");
+    if (!disk) return;
+    const auto location = LogLocation::At(*disk / "adif");
+    FolderOutcome held = OpenLogFolder(location);
+    ASSERT_EQ(held.status, FolderStatus::Ours);
+    ASSERT_EQ(held.folder.Save(kRecord).status, SaveStatus::Written);
+    ASSERT_EQ(::mount("tmpfs", location.folder.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
+    for (int quiet = 0; quiet < 3; ++quiet) {
+        EXPECT_EQ(held.folder.Save(kRecord + kRecord, Telling::Later).notice, "");
+    }
+    const SaveOutcome saved = held.folder.Save(kRecord + kRecord + kRecord);
+    ::umount(location.folder.c_str());
+    EXPECT_EQ(saved.notice, "La cartella " + location.shownFolder +
+                                " è stata coperta da un'altra cartella montata al suo posto: Vadozoz continua a "
+                                "salvare il log in essa, dove si trova ora");
+    EXPECT_EQ(ReadBytes(location.TempLog()), kRecord + kRecord + kRecord + "\r\n");
 }
 
 TEST(LogFolder, ADeletedFolderFailsEachSaveSayingSoAndIsNotMadeAgain) {

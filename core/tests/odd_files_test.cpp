@@ -79,8 +79,6 @@ TEST_F(OddFiles, WhatIsNoFileAtLogZizIsNeverOpenedAndASaveReplacesIt) {
          [](const fs::path& at, const fs::path& other) {
              return ::mkfifo((other / "fifo").c_str(), 0644) == 0 && (fs::create_symlink(other / "fifo", at), true);
          }},
-        {"a link to nothing",
-         [](const fs::path& at, const fs::path& other) { return fs::create_symlink(other / "gone", at), true; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,7 +101,6 @@ TEST_F(OddFiles, WhatIsNoFileAtLogZizIsNeverOpenedAndASaveReplacesIt) {
         if (fs::exists(fs::symlink_status(elsewhere / "fifo"))) {
             EXPECT_EQ(fs::status(elsewhere / "fifo").type(), fs::file_type::fifo);  // only the link went
         }
-        EXPECT_FALSE(fs::exists(elsewhere / "gone"));
     }
 }
 
@@ -252,9 +249,9 @@ TEST_F(OddFiles, AFolderTheUserCannotReadEndsTheRunAtStartAndOnceHeldExportsOnce
     });
     if (result.starts_with("SKIP")) GTEST_SKIP() << result;
     EXPECT_EQ(result, "not locked, Impossibile riservare la cartella " + location.shownFolder +
-                          " a questa finestra di Vadozoz: " + std::strerror(EACCES) +
-                          "\r\nSenza quel blocco un'altra finestra potrebbe sovrascrivere il log, perciò Vadozoz si "
-                          "chiude., held, saved, exported, nothing to export, nothing to export");
+                          " a questa finestra di Vadozoz: la cartella non si può aprire in lettura, e senza aprirla "
+                          "non si può bloccare (" + std::strerror(EACCES) +
+                          "), held, saved, exported, nothing to export, nothing to export");
     EXPECT_EQ(ReadBytes(In("log_05Dec2014.adi")), kLog + "\r\n");
     EXPECT_FALSE(fs::exists(In("log_05Dec2014_2.adi")));
     EXPECT_FALSE(fs::exists(location.TempLog()));
@@ -279,6 +276,77 @@ TEST_F(OddFiles, AFolderTheUserCannotWriteIsHeldAndSavesSayWhy) {
                           ": " + std::strerror(EACCES) + ", Impossibile generare il log ADIF " +
                           In("log_05Dec2014.adi").string() + ": " + std::strerror(EACCES));
     EXPECT_EQ(std::distance(fs::directory_iterator(location.folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(OddFiles, ALogTheUserCannotReachIsToldAtStartNeverTakenForNone) {
+    // The log is there, but the folder or the file cannot be read: the
+    // window must not open empty, and no later save may take the log the
+    // run never read for another program's.
+    struct Case {
+        const char* what;
+        fs::perms folder, log;
+    };
+    const Case cases[] = {
+        {"a folder nobody may enter", fs::perms::none, fs::perms::owner_read | fs::perms::owner_write},
+        {"a log nobody may read", fs::perms::all, fs::perms::none},
+    };
+    ::chmod(root.path().c_str(), 0755);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::permissions(location.folder, fs::perms::all);
+        WriteBytes(location.TempLog(), kLog + "\r\n");
+        fs::permissions(location.TempLog(), c.log);
+        fs::permissions(location.folder, c.folder);
+        const std::string result = AsUnprivilegedUser([&] {
+            FolderOutcome opened = OpenLogFolder(location);
+            return opened.folder.Load().message.text;
+        });
+        fs::permissions(location.folder, fs::perms::all);
+        if (result.starts_with("SKIP")) GTEST_SKIP() << result;
+        EXPECT_EQ(result, "Impossibile leggere il log temporaneo " + location.TempLog().string() + ": " +
+                              std::strerror(EACCES));
+        EXPECT_EQ(ReadBytes(location.TempLog()), kLog + "\r\n");
+    }
+}
+
+TEST_F(OddFiles, ALinkToNothingIsToldAndSavedThroughNeverReplaced) {
+    struct Case {
+        const char* what;
+        fs::path target;       // where the link points, from the log folder
+        bool folderThere;      // the target's folder exists
+    };
+    const Case cases[] = {
+        {"a link to a file not made yet", elsewhere / "real.log", true},
+        {"a relative link broken by a move", "../moved/real.log", false},
+        {"a link to an unplugged stick", root.path() / "media" / "stick" / "log.ziz", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(location.TempLog());
+        fs::create_symlink(c.target, location.TempLog());
+        const fs::path real = (location.folder / c.target).lexically_normal();
+        FolderOutcome opened = OpenLogFolder(location);
+        ASSERT_EQ(opened.status, FolderStatus::Ours);
+        const LoadOutcome loaded = opened.folder.Load();
+        EXPECT_EQ(loaded.status, LoadStatus::NoTempLog);
+        EXPECT_TRUE(loaded.message.text.starts_with("Il log temporaneo " + location.TempLog().string() +
+                                                    " è un collegamento a " + real.string() + ", che non esiste."))
+            << loaded.message.text;
+
+        const SaveOutcome saved = opened.folder.Save(kLog);
+        EXPECT_EQ(saved.status, c.folderThere ? SaveStatus::Written : SaveStatus::Failed) << saved.message.text;
+        EXPECT_TRUE(fs::is_symlink(location.TempLog()));
+        EXPECT_EQ(fs::read_symlink(location.TempLog()), c.target);
+        if (c.folderThere) {
+            EXPECT_EQ(ReadBytes(real), kLog + "\r\n");
+        } else {
+            EXPECT_NE(saved.message.text.find("la cartella " + real.parent_path().string() + " non esiste"),
+                      std::string::npos)
+                << saved.message.text;
+            EXPECT_FALSE(fs::exists(real.parent_path()));
+        }
+        fs::remove_all(elsewhere / "real.log");
+    }
 }
 
 TEST_F(OddFiles, ALockFileOfAnotherUserLetsNoSecondRunIn) {

@@ -11,12 +11,14 @@
 #endif
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <vector>
 
 #include "core/file_faults.h"
 #include "core/log_folder.h"
+#include "core/temporary_name.h"
 #include "export_day.h"
 #include "temp_folder.h"
 
@@ -65,10 +67,13 @@ protected:
         return "Un altro programma aveva scritto " + of.string() + ": quella versione è conservata in " +
                aside.string();
     }
-    // The files of the folder, but for the lock file Windows keeps there.
+    // The files of the folder, but for the lock file Windows keeps there and
+    // the program's own last version, which the next save deletes.
     std::size_t Entries() const {
         std::size_t n = 0;
-        for (const auto& e : fs::directory_iterator(location.folder)) n += e.path().filename() != LockFileName;
+        for (const auto& e : fs::directory_iterator(location.folder)) {
+            n += e.path().filename() != LockFileName && !fileio::SwapOwner(e.path().filename(), "log.ziz");
+        }
         return n;
     }
 };
@@ -173,37 +178,186 @@ TEST_F(OtherWriter, TheQuietSaveTellsTheNextSaveWithABox) {
     EXPECT_EQ(folder.Save(kMore).notice, "");
 }
 
-TEST_F(OtherWriter, NothingIsReplacedThatCouldNotBeKept) {
+TEST_F(OtherWriter, ManyQuietSavesTellOnceInABoxThatFits) {
+    // Another program writes before each of 45 quiet saves; the box of the
+    // next "Salva" names the first few kept versions and how many more.
     ASSERT_EQ(folder.Save(kOurs).status, SaveStatus::Written);
-    Append(location.TempLog(), kTheirs);
-    const std::string theirs = ReadBytes(location.TempLog());
+    std::string text = kOurs;
+    for (int n = 0; n < 45; ++n) {
+        Append(location.TempLog(), kTheirs);
+        text += kOurs;
+        ASSERT_EQ(folder.Save(text, Telling::Later).notice, "");
+        ASSERT_EQ(folder.Save(text, Telling::Later).notice, "");  // nothing new: nothing added
+    }
+    const std::string notice = folder.Save(text + kOurs).notice;
+    std::string expected;
+    for (int n = 1; n <= 5; ++n) expected += Notice(location.TempLog(), Aside(n)) + "\r\n";
+    EXPECT_EQ(notice, expected + "E altri 40 avvisi.");
+    EXPECT_EQ(folder.Save(text + kOurs + kOurs).notice, "");
+}
 
-    // No second name can be given: the save fails and replaces nothing.
-    fileio::FailStep(fileio::Step::Link, 1, std::make_error_code(std::errc::io_error));
-    SaveOutcome saved = folder.Save(kMore);
+TEST_F(OtherWriter, NothingIsReplacedThatCouldNotBeKept) {
+    // Where names cannot be swapped, the other version is copied aside
+    // before the rename: a failed copy or a failed rename leaves log.ziz
+    // with that version, and no copy of it.
+    struct Case {
+        const char* what;
+        fileio::Step step;
+        int nth;
+        bool kept;  // the failure is the keeping's own
+    };
+    const Case cases[] = {
+        {"the copy cannot be flushed", fileio::Step::Fsync, 2, true},
+        {"the copy cannot take its name", fileio::Step::Rename, 1, true},
+        {"the new log cannot take its name", fileio::Step::Rename, 2, false},
+    };
+    const auto io = std::make_error_code(std::errc::io_error);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        ASSERT_EQ(folder.Save(kOurs).status, SaveStatus::Written);
+        Append(location.TempLog(), kTheirs);
+        const std::string theirs = ReadBytes(location.TempLog());
+
+        fileio::FailStep(c.step, c.nth, io);
+        fileio::RefuseSwaps();
+        SaveOutcome saved = folder.Save(kMore);
+        fileio::ClearStepFaults();
+        EXPECT_EQ(saved.status, SaveStatus::Failed);
+        EXPECT_EQ(saved.message.text, "Impossibile salvare il log temporaneo " + location.TempLog().string() + ": " +
+                                          (c.kept ? "un altro programma lo aveva cambiato, e non è stato possibile "
+                                                    "conservarne la versione: "
+                                                  : "") +
+                                          fileio::Reason(io));
+        EXPECT_EQ(saved.notice, "");
+        EXPECT_EQ(ReadBytes(location.TempLog()), theirs);
+        EXPECT_EQ(Entries(), 1u);
+
+        // Free again: kept and saved.
+        fileio::RefuseSwaps();
+        saved = folder.Save(kMore);
+        fileio::ClearStepFaults();
+        EXPECT_EQ(saved.status, SaveStatus::Written);
+        EXPECT_EQ(saved.notice, Notice(location.TempLog(), Aside(1)));
+        EXPECT_EQ(ReadBytes(Aside(1)), theirs);
+        EXPECT_EQ(ReadBytes(location.TempLog()), kMore + "\r\n");
+    }
+}
+
+// The records of another program's, in log.ziz and in every kept version.
+std::size_t CountIn(const fs::path& folder, const std::string& record) {
+    std::size_t n = 0;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name != "log.ziz" && name.find(".altra-versione-") == std::string::npos) continue;
+        const std::string bytes = ReadBytes(e.path());
+        for (auto at = bytes.find(record); at != std::string::npos; at = bytes.find(record, at + 1)) ++n;
+    }
+    return n;
+}
+
+TEST_F(OtherWriter, AWriteAtAnyStepOfASaveIsKept) {
+    // Another program appends a record at one step of the save after
+    // another, through the name log.ziz or through a handle it holds open,
+    // on a file system that swaps names and on one that cannot. Whatever
+    // landed in the old file is kept by that save or, where the old file
+    // was the program's own, by the next one; whatever landed in the new
+    // log.ziz stays there, and the next save keeps it.
+    struct Case {
+        const char* what;
+        bool throughHandle;
+        bool noSwap;
+    };
+    std::vector<Case> cases = {{"by name", false, false}};
+#ifndef _WIN32
+    // Windows lets no save replace a file another program holds open for
+    // writing; and without ReplaceFileW, the move over the old file cannot
+    // be made while the save holds it open to read what reached it.
+    cases.push_back({"by name, no swap", false, true});
+    cases.push_back({"through a handle", true, false});
+    cases.push_back({"through a handle, no swap", true, true});
+#endif
+    const std::string record = "<CALL:5>OTHER<EOR>\r\n";
+    for (const Case& c : cases) {
+        for (int at = 1;; ++at) {
+            SCOPED_TRACE(std::string(c.what) + ", at step " + std::to_string(at));
+            Restart();
+            ASSERT_EQ(folder.Save(kOurs).status, SaveStatus::Written);
+            std::FILE* handle = c.throughHandle ? std::fopen(location.TempLog().string().c_str(), "ab") : nullptr;
+            int step = 0;
+            bool wrote = false;
+            bool letGo = false;
+            fileio::ClearStepFaults();
+            fileio::OnEachStep([&](fileio::Step taken) {
+                // Without a swap, a handle's write once the old file is
+                // replaced reaches no name: the limit of any save by rename.
+                letGo = letGo || (c.noSwap && taken == fileio::Step::OpenFolder);
+                if (++step != at || (handle && letGo)) return;
+                if (handle) {
+                    std::fputs(record.c_str(), handle);
+                    std::fflush(handle);
+                } else {
+                    Append(location.TempLog(), record);
+                }
+                wrote = true;
+            });
+            if (c.noSwap) fileio::RefuseSwaps();
+            const SaveOutcome saved = folder.Save(kMore);
+            fileio::ClearStepFaults();
+            if (handle) std::fclose(handle);
+            ASSERT_EQ(saved.status, SaveStatus::Written) << saved.message.text;
+            if (step < at) break;  // past the save's last step
+            if (!wrote) continue;
+            const SaveOutcome next = folder.Save(kMore + kOurs);
+            ASSERT_EQ(next.status, SaveStatus::Written);
+            EXPECT_GE(CountIn(location.folder, record), 1u);
+            EXPECT_NE(saved.notice + next.notice, "");
+            EXPECT_EQ(ReadBytes(location.TempLog()), kMore + kOurs + "\r\n");
+        }
+    }
+}
+
+TEST_F(OtherWriter, ARewriteWithTheSameSizeAndTimeIsKept) {
+    ASSERT_EQ(folder.Save(kOurs).status, SaveStatus::Written);
+    const auto time = fs::last_write_time(location.TempLog());
+    const std::string same = kTheirs + "\r\n";
+    ASSERT_EQ(same.size(), kOurs.size() + 2);
+    WriteBytes(location.TempLog(), same);  // in place: the same file
+    fs::last_write_time(location.TempLog(), time);
+
+    const SaveOutcome saved = folder.Save(kMore);
+    EXPECT_EQ(saved.notice, Notice(location.TempLog(), Aside(1)));
+    EXPECT_EQ(ReadBytes(Aside(1)), same);
+}
+
+#ifndef _WIN32  // Windows renames write through: there is no flush of the folder to fail
+TEST_F(OtherWriter, ASaveWhoseFolderFlushFailedIsStillTheProgramsOwn) {
+    ASSERT_EQ(folder.Save(kOurs).status, SaveStatus::Written);
+    fileio::FailStep(fileio::Step::Fsync, 2, std::make_error_code(std::errc::io_error));  // the folder's
+    const SaveOutcome failed = folder.Save(kMore);
     fileio::ClearStepFaults();
-    EXPECT_EQ(saved.status, SaveStatus::Failed);
-    EXPECT_EQ(saved.message.text, "Impossibile salvare il log temporaneo " + location.TempLog().string() +
-                                      ": un altro programma lo aveva cambiato, e non è stato possibile "
-                                      "conservarne la versione: " +
-                                      fileio::Reason(std::make_error_code(std::errc::io_error)));
-    EXPECT_EQ(ReadBytes(location.TempLog()), theirs);
-    EXPECT_EQ(Entries(), 1u);
+    EXPECT_EQ(failed.status, SaveStatus::Failed);
+    EXPECT_NE(failed.message.text.find("è stato sostituito"), std::string::npos) << failed.message.text;
+    EXPECT_EQ(ReadBytes(location.TempLog()), kMore + "\r\n");
 
-    // The save itself fails after the name was given: log.ziz still holds
-    // that version, so the second name goes again, and nothing is told.
-    fileio::FailStep(fileio::Step::Rename, 1, std::make_error_code(std::errc::io_error));
-    saved = folder.Save(kMore);
-    fileio::ClearStepFaults();
-    EXPECT_EQ(saved.status, SaveStatus::Failed);
-    EXPECT_EQ(saved.notice, "");
-    EXPECT_EQ(ReadBytes(location.TempLog()), theirs);
-    EXPECT_EQ(Entries(), 1u);
-
-    // Free again: kept and saved.
-    saved = folder.Save(kMore);
+    const SaveOutcome saved = folder.Save(kMore + kOurs);
     EXPECT_EQ(saved.status, SaveStatus::Written);
-    EXPECT_EQ(ReadBytes(Aside(1)), theirs);
+    EXPECT_EQ(saved.notice, "");
+    EXPECT_EQ(Entries(), 1u);
+}
+#endif
+
+TEST_F(OtherWriter, KeptNamesHaveNoLimit) {
+    ASSERT_EQ(folder.Save(kOurs).status, SaveStatus::Written);
+    WriteBytes(Aside(10000), "an old one");
+    for (const bool noSwap : {false, true}) {
+        Append(location.TempLog(), kTheirs);
+        if (noSwap) fileio::RefuseSwaps();
+        const SaveOutcome saved = folder.Save(kMore + (noSwap ? kOurs : ""));
+        fileio::ClearStepFaults();
+        ASSERT_EQ(saved.status, SaveStatus::Written) << saved.message.text;
+        EXPECT_EQ(saved.notice, Notice(location.TempLog(), Aside(noSwap ? 10002 : 10001)));
+    }
 }
 
 #ifndef _WIN32  // the Windows build makes no symbolic links

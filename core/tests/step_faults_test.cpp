@@ -10,11 +10,14 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <map>
 
 #include "core/adif_export.h"
 #include "core/file_faults.h"
+#include "core/kept_versions.h"
 #include "core/log_folder.h"
 #include "core/temp_log.h"
 #include "export_day.h"
@@ -58,10 +61,12 @@ public:
             WriteBytes(location.TempLog(), kOld + "\r\n");
             if (s.kind == Kind::SecondName) fs::create_hard_link(location.TempLog(), elsewhere() / "other.log");
         }
+        stored = LoadTempLog(location).stored;  // as the window loads it
     }
 
     testing::TempFolder root;
     LogLocation location = LogLocation::At(root.path() / "adif");
+    StoredLog stored;
     fs::path elsewhere() const { return root.path() / "elsewhere"; }
 
     std::vector<fs::path> Exports() const {
@@ -72,12 +77,23 @@ public:
         return found;
     }
 
-    // No temporary of a save or a copy is left, here or beside a link's file.
-    void ExpectNoTemporaries() const {
+    // No temporary of a save or a copy is left, here or beside a link's
+    // file, once the run has settled what its last save retired (as its
+    // next save or its end does).
+    void ExpectNoTemporaries() {
+        SettleRetired(location, stored);
         for (const fs::path& folder : {location.folder, elsewhere()}) {
             for (const auto& e : fs::directory_iterator(folder)) {
                 EXPECT_NE(e.path().filename().string().front(), '.') << "left behind: " << e.path();
             }
+        }
+    }
+
+    // Beside a linked file as well, which an export has since unlinked.
+    void SettleAsTheNextStart() const {
+        EXPECT_TRUE(SettleKeptVersions(fileio::FollowLinks(location.TempLogInFolder())).empty());
+        if (scenario_.kind == Kind::Linked) {
+            EXPECT_TRUE(SettleKeptVersions(elsewhere() / "real.log").empty());
         }
     }
 
@@ -108,7 +124,7 @@ void CheckSave(const Scenario& s, Folder& f, const SaveOutcome& saved, Step step
     const std::string after = s.text + "\r\n";
     const std::string before = s.stored ? kOld + "\r\n" : "";
     const auto& steps = fileio::StepsTaken();
-    const bool renamed = PositionOf(steps, Step::Rename, 1) < failedAt;
+    const bool renamed = std::min(PositionOf(steps, Step::Rename, 1), PositionOf(steps, Step::Exchange, 1)) < failedAt;
     const std::string now = fs::exists(f.location.TempLog()) ? ReadBytes(f.location.TempLog()) : "";
     if (saved.status == SaveStatus::Written) {
         EXPECT_EQ(now, after);
@@ -162,8 +178,8 @@ class EachStepFails : public ::testing::TestWithParam<Scenario> {};
 TEST_P(EachStepFails, LeavesAToldStateAndARetryMakesOneExport) {
     const Scenario& s = GetParam();
     const auto run = [&](Folder& f, const std::string& text) {
-        return s.exporting ? ExportAdif(f.location, text, kDay, kMonths).status == ExportStatus::Exported
-                           : SaveTempLog(f.location, text).status == SaveStatus::Written;
+        return s.exporting ? ExportAdif(f.location, text, kDay, kMonths, &f.stored).status == ExportStatus::Exported
+                           : SaveTempLog(f.location, text, &f.stored).status == SaveStatus::Written;
     };
     std::map<Step, int> counts;
     {
@@ -186,7 +202,7 @@ TEST_P(EachStepFails, LeavesAToldStateAndARetryMakesOneExport) {
             std::string text = s.text;
             std::string told;
             if (s.exporting) {
-                const auto outcome = ExportAdif(f.location, text, kDay, kMonths);
+                const auto outcome = ExportAdif(f.location, text, kDay, kMonths, &f.stored);
                 CheckExport(s, f, outcome);
                 if (fs::exists(f.location.folder / ExportRecordName)) {
                     // The record of a copied log outlives the export only where
@@ -201,10 +217,13 @@ TEST_P(EachStepFails, LeavesAToldStateAndARetryMakesOneExport) {
                 if (outcome.message.kind == MessageKind::Warning) told += ", with a warning";
                 if (outcome.status == ExportStatus::Exported) text.clear();  // as the window does
             } else {
-                const auto saved = SaveTempLog(f.location, text);
+                const auto saved = SaveTempLog(f.location, text, &f.stored);
                 CheckSave(s, f, saved, step, PositionOf(fileio::StepsTaken(), step, nth));
                 told = saved.status == SaveStatus::Written ? "saved" : "not saved";
             }
+            // The swapped-out old file that could not be deleted goes at the
+            // next start, by the tag in its name.
+            if (step == Step::Unlink) f.SettleAsTheNextStart();
             f.ExpectNoTemporaries();
             std::cout << s.what << ": " << which << " fails: " << told << "\n";
 
@@ -293,6 +312,70 @@ TEST_P(CrashAtEachStep, TheNextStartLeavesTheRecordsInOneFile) {
 
 INSTANTIATE_TEST_SUITE_P(SavesAndExports, CrashAtEachStep, ::testing::ValuesIn(kScenarios),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// Another program appended to log.ziz after the window loaded it, then the
+// window saved (or exported) and was ended before one step after another:
+// after the next start, that program's record is in log.ziz, a kept version
+// or the export, no kept version holds just what log.ziz holds, and the
+// start's box names each kept version.
+TEST(CrashWithAnotherWriter, TheNextStartKeepsItsVersionOnceAndSaysSo) {
+    struct Case {
+        Scenario scenario;
+        bool noSwap;  // a file system that cannot swap names (FAT)
+    };
+    const Case cases[] = {
+        {{"save", false, Kind::Plain, true, kNew}, false},
+        {{"save without swaps", false, Kind::Plain, true, kNew}, true},
+        {{"save through a link", false, Kind::Linked, true, kNew}, false},
+        {{"save through a link without swaps", false, Kind::Linked, true, kNew}, true},
+        {{"export without swaps", true, Kind::Plain, true, kNew}, true},
+    };
+    const std::string theirs = "<CALL:2>QZ<EOR>\r\n";
+    for (const Case& c : cases) {
+        const Scenario& s = c.scenario;
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE(std::string(s.what) + ", ended before step " + std::to_string(step));
+            Folder f(s);
+            const fs::path real = s.kind == Kind::Linked ? f.elsewhere() / "real.log" : f.location.TempLog();
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                FolderOutcome run = OpenLogFolder(f.location);
+                if (run.status != FolderStatus::Ours || run.folder.Load().status != LoadStatus::Loaded) std::_Exit(2);
+                std::ofstream(real, std::ios::binary | std::ios::app) << theirs;
+                fileio::DieAtStep(step);
+                if (c.noSwap) fileio::RefuseSwaps();
+                if (s.exporting) {
+                    run.folder.Export(s.text, kDay, kMonths);
+                } else {
+                    run.folder.Save(s.text);
+                }
+                std::_Exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_NE(WEXITSTATUS(status), 2);
+
+            const FolderOutcome next = OpenLogFolder(f.location);
+            ASSERT_EQ(next.status, FolderStatus::Ours);
+            const std::string log = fs::exists(real) ? ReadBytes(real) : "";
+            std::size_t found = log.find(theirs) != std::string::npos;
+            for (const fs::path& e : f.Exports()) found += ReadBytes(e).find(theirs) != std::string::npos;
+            for (const auto& e : fs::directory_iterator(real.parent_path())) {
+                if (e.path().filename().string().find(".altra-versione-") == std::string::npos) continue;
+                const std::string kept = ReadBytes(e.path());
+                EXPECT_NE(kept, log) << e.path() << " holds what log.ziz holds";
+                found += kept.find(theirs) != std::string::npos;
+                ASSERT_TRUE(next.message.has_value());
+                EXPECT_NE(next.message->text.find(e.path().string()), std::string::npos) << next.message->text;
+            }
+            EXPECT_GE(found, 1u) << "the other program's record is lost";
+            f.ExpectNoTemporaries();
+            if (WEXITSTATUS(status) != fileio::kDiedAtStep) break;
+        }
+    }
+}
 #endif
 
 #ifndef _WIN32  // a linked log.ziz: no symbolic links in the Windows build
@@ -301,6 +384,7 @@ TEST(ExportFaults, ACopyThatCannotBeTakenBackIsNamed) {
     // are in two files, and the message says which.
     const Scenario s{"", true, Kind::Linked, true, kNew};
     Folder f(s);
+    ASSERT_EQ(SaveTempLog(f.location, s.text).status, SaveStatus::Written);
     fileio::FailStep(Step::Unlink, 1, std::make_error_code(std::errc::io_error), 2);
     const auto outcome = ExportAdif(f.location, s.text, kDay, kMonths);
     fileio::ClearStepFaults();

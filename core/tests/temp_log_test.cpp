@@ -179,16 +179,26 @@ std::string Utf16(const std::u16string& text, bool bigEndian) {
     return bytes;
 }
 
+// The same without the mark, as some programs write it.
+std::string Unmarked(const std::string& utf16) { return utf16.substr(2); }
+
 TEST_F(TempLogTest, Utf16IsReadAsSuchAndSavedInTheProgramsEncoding) {
-    for (const bool bigEndian : {false, true}) {
-        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
-        WriteBytes(location.TempLog(), Utf16(u"<CALL:4>IK2A<EOR>\r\nnota: Città \U0001F600\r\n\r\n", bigEndian));
+    struct Case {
+        bool bigEndian;
+        bool marked;
+    };
+    for (const Case c : {Case{false, true}, Case{true, true}, Case{false, false}, Case{true, false}}) {
+        SCOPED_TRACE(std::string(c.bigEndian ? "big-endian" : "little-endian") + (c.marked ? "" : ", no mark"));
+        const auto bytes = [&](const std::u16string& text) {
+            return c.marked ? Utf16(text, c.bigEndian) : Unmarked(Utf16(text, c.bigEndian));
+        };
+        WriteBytes(location.TempLog(), bytes(u"<CALL:4>IK2A<EOR>\r\nnota: Città \U0001F600\r\n\r\n"));
         const LoadOutcome loaded = LoadTempLog(location);
         ASSERT_EQ(loaded.status, LoadStatus::Loaded) << loaded.message.text;
         EXPECT_EQ(loaded.text, "<CALL:4>IK2A<EOR>\r\nnota: Citt\xC3\xA0 \xF0\x9F\x98\x80\r\n");
 
         const std::string kept = "<CALL:4>IK2A<EOR>\r\nnota: Citt\xC3\xA0\r\n";  // any code page holds these
-        WriteBytes(location.TempLog(), Utf16(u"<CALL:4>IK2A<EOR>\r\nnota: Città\r\n\r\n", bigEndian));
+        WriteBytes(location.TempLog(), bytes(u"<CALL:4>IK2A<EOR>\r\nnota: Città\r\n\r\n"));
         ASSERT_EQ(LoadTempLog(location).text, kept);
         ASSERT_EQ(SaveTempLog(location, kept).status, SaveStatus::Written);
         EXPECT_EQ(ReadBytes(location.TempLog()), *EncodeForSystem(kept + "\r\n"));
@@ -215,6 +225,8 @@ TEST_F(TempLogTest, WhatIsPlainlyNoTextIsRefusedAndKept) {
         {"UTF-32", std::string("\xff\xfe\0\0<\0\0\0", 8), "è testo UTF-32, che Vadozoz non legge"},
         {"UTF-16 cut in half a character", Utf16(u"<EOR>", false) + "<", "inizia come testo UTF-16 ma non lo è"},
         {"UTF-16 with half a surrogate pair", Utf16(u"<EOR>\xD83D\r\n", false), "inizia come testo UTF-16 ma non lo è"},
+        {"UTF-16 without a mark, cut in half a character", Unmarked(Utf16(u"<EOR>\r\n", false)) + "<",
+         "inizia come testo UTF-16 ma non lo è"},
         {"one NUL in a log", record + nul + record, ""},
         {"seven NULs in a log", record + std::string(7, '\0') + record, ""},
     };

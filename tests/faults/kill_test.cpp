@@ -258,6 +258,84 @@ std::string WaitForExportName(int watch, std::chrono::seconds limit) {
     return {};
 }
 
+// Another program adds its own records to log.ziz while the driver saves
+// and exports, and the driver is killed at a random moment after each: its
+// records (numbers from kForeign on) must all be in log.ziz, in a kept
+// version or in an export after the next start, and no kept version may
+// hold just what log.ziz holds. Records are never removed from a kept
+// version, so the driver's own may repeat there: only the other program's
+// are counted. Returns the rounds run.
+constexpr long kForeign = 900000000;
+
+int KillsWithAnotherWriter(const std::string& driver, const fs::path& root, std::mt19937& random, int rounds,
+                           double seconds) {
+    const fs::path folder = root / "adif";
+    const auto started = std::chrono::steady_clock::now();
+    long next = 1;
+    long foreign = kForeign;
+    const auto Check = [&] {
+        std::vector<char> found(static_cast<std::size_t>(foreign - kForeign));
+        std::string log;
+        std::vector<std::string> kept;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (!entry.is_regular_file() || name.starts_with(".")) continue;
+            const std::string bytes = Read(entry.path());
+            if (name == "log.ziz") log = bytes;
+            if (name.starts_with("log.ziz.altra-versione-")) kept.push_back(bytes);
+            for (std::size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2) {
+                const auto id = vadozoz::faults::RecordId(std::string_view(bytes).substr(at, end + 2 - at));
+                if (id && *id >= kForeign && *id < foreign) found[static_cast<std::size_t>(*id - kForeign)] = 1;
+            }
+        }
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            if (!found[i]) Fail("another program's record " + std::to_string(kForeign + static_cast<long>(i)) + " is lost");
+        }
+        for (const std::string& bytes : kept) {
+            if (!log.empty() && bytes == log) Fail("a kept version holds just what log.ziz holds");
+        }
+    };
+    int round = 0;
+    for (; round < rounds; ++round) {
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() > seconds) break;
+        int output = -1;
+        const pid_t child = Start(driver, root, next, random(), nullptr, output);
+        pollfd p{output, POLLIN, 0};
+        char ready = 0;
+        if (::poll(&p, 1, 10000) != 1 || ::read(output, &ready, 1) != 1) {
+            Fail("the driver did not start: " + DriverErrors(root));
+        }
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 15000)(random));
+        {
+            // As an editor or a sync tool saves: the file read, a record
+            // added, a new file renamed over it. (A writer that appends
+            // through a handle it opened before a save is the seam's case,
+            // in core/tests/other_writer_test.cpp: here the scheduler could
+            // hold it between its open and its write past any save.)
+            std::string bytes = fs::exists(folder / "log.ziz") ? Read(folder / "log.ziz") : std::string();
+            bytes += vadozoz::faults::RecordLine(foreign++);
+            std::ofstream(root / "other.tmp", std::ios::binary) << bytes;
+            fs::rename(root / "other.tmp", folder / "log.ziz");
+        }
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 15000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(output);
+        if (!WIFSIGNALED(status)) Fail("the driver ended by itself: " + DriverErrors(root));
+        // The driver's own records go on after the highest it made.
+        for (const auto& e : ReadJournal(root / "journal")) next = std::max(next, e.id + 1);
+        // A start run to its end settles what the kill left; then the
+        // folder holds still to be looked at.
+        const pid_t settler = Start(driver, root, next, 0, "0", output);
+        ::waitpid(settler, &status, 0);
+        ::close(output);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("a start failed: " + DriverErrors(root));
+        Check();
+    }
+    return round;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -316,12 +394,24 @@ int main(int argc, char** argv) {
     // the other rounds kill at a random moment of the time a whole export
     // takes, measured in the first.
     fs::create_directories(checker.folder);
+    // A start run to its end settles what the last kill left before each big
+    // log is written, as a run of the program would write it, not as another
+    // program writing over a save cut short.
+    const auto settle = [&] {
+        int output = -1;
+        const pid_t settler = Start(driver, root, next, 0, "0", output);
+        int status = 0;
+        ::waitpid(settler, &status, 0);
+        ::close(output);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("a start failed: " + DriverErrors(root));
+    };
     const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     if (watch < 0 || ::inotify_add_watch(watch, checker.folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
         Fail("inotify");
     }
     double exportSeconds = 0;
     for (int round = 0; round < bigKills && elapsed() < budget + 15; ++round) {
+        settle();
         next = AddBigLog(root, next);
         const auto logSize = fs::file_size(checker.folder / "log.ziz");
         for (char drain[4096]; ::read(watch, drain, sizeof drain) > 0;) {
@@ -388,5 +478,12 @@ int main(int argc, char** argv) {
     if (f.kills < 50) Fail("only " + std::to_string(f.kills) + " kills in the time allowed");
     std::error_code ignored;
     fs::remove_all(root, ignored);
+
+    const fs::path otherRoot = root.string() + "-other";
+    fs::create_directories(otherRoot);
+    const int withOther = KillsWithAnotherWriter(driver, otherRoot, random, 200, 10);
+    std::printf("kills with another program writing log.ziz: %d, none of its records lost\n", withOther);
+    if (withOther < 20) Fail("only " + std::to_string(withOther) + " kills with another writer in the time allowed");
+    fs::remove_all(otherRoot, ignored);
     return 0;
 }

@@ -65,9 +65,11 @@ bool Ask(HWND owner, const Question& question) {
     config.pfCallback = OnDialogEvent;
     int pressed = 0;
     if (SUCCEEDED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) return offersGoingOn && pressed == kGoOnButton;
-    // No task dialog: still never go on unasked.
+    // No task dialog: still never keep the user in, nor go on unasked.
     const UINT buttons = offersGoingOn ? MB_OKCANCEL | MB_DEFBUTTON2 : MB_OK;
-    return MessageBoxW(config.hwndParent, text.c_str(), title.c_str(), buttons | MB_ICONWARNING) == IDOK && offersGoingOn;
+    return MessageBoxW(config.hwndParent, text.c_str(), title.c_str(),
+                       buttons | MB_ICONWARNING | (config.hwndParent ? 0u : MB_TASKMODAL)) == IDOK &&
+           offersGoingOn;
 }
 
 bool ConfirmLeavingUnsaved(HWND owner, const Message& failure) {

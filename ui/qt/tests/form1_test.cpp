@@ -26,6 +26,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "core/file_faults.h"
 #include "core/folder_lock.h"
 #include "core/record_count.h"
 #include "fixed_clock.h"
@@ -35,6 +36,7 @@
 #include "ui/qt/log_box.h"
 #include "ui/qt/qt_text.h"
 #include "ui/tests/capital_cases.h"
+#include "ui/texts.h"
 
 using namespace vadozoz;
 using namespace vadozoz::ui;
@@ -404,6 +406,40 @@ private slots:
         QCOMPARE(watcher.seen[0].icon, QMessageBox::Warning);
         QVERIFY(watcher.seen[0].text.startsWith("Impossibile creare la cartella "));
         QCOMPARE(get<QComboBox>("Combo2")->currentText(), QStringLiteral("Marzo"));
+    }
+
+    // A file system without locks: the box says why and asks; "Esci" (the
+    // default, Escape) ends before anything is made, "Continua senza
+    // blocco" (Alt+C) opens the window, whose saves go on.
+    void folderThatCannotBeLockedAsksAndEndsByDefault() {
+        fs::create_directory(folder());
+        const std::string asked = "Impossibile riservare la cartella " + folder().string() +
+                                  " a questa finestra di Vadozoz: il file system della cartella non permette di "
+                                  "bloccarla (succede con alcune cartelle di rete e con alcuni file system in FUSE) (" +
+                                  std::strerror(ENOLCK) + ")\n\n" + std::string(vadozoz::ui::kNoLockRisk);
+        for (const bool goOn : {false, true}) {
+            ModalWatcher watcher(goOn ? QKeyCombination(Qt::AltModifier, Qt::Key_C) : QKeyCombination(Qt::Key_Escape));
+            vadozoz::fileio::FailStep(vadozoz::fileio::Step::Lock, 1, std::make_error_code(std::errc::no_lock_available));
+            form_ = std::make_unique<Form1>(location_, FormClock{[] { return kUtc; }, [] { return kLocal; }});
+            const bool loaded = form_->Load();
+            vadozoz::fileio::ClearStepFaults();
+            QCOMPARE(loaded, goOn);
+            QCOMPARE(watcher.seen.size(), std::size_t{1});
+            const auto& box = watcher.seen[0];
+            QCOMPARE(box.icon, QMessageBox::Warning);
+            QCOMPARE(box.text, QString::fromStdString(asked));
+            QStringList buttons = box.buttonTexts;
+            buttons.sort();
+            QCOMPARE(buttons, (QStringList{"&Continua senza blocco", "&Esci"}));
+            QCOMPARE(box.defaultButton, QStringLiteral("&Esci"));
+            QCOMPARE(box.escapeButton, QStringLiteral("&Esci"));
+            QVERIFY(!fs::exists(tempLog()));
+        }
+        form_->show();
+        QTest::keyClicks(get<QLineEdit>("Text1"), "qx1abc");
+        ModalWatcher watcher;
+        click("Command1");
+        QVERIFY(ReadBytes(tempLog()).starts_with("<CALL:6>QX1ABC"));
     }
 
     void esciWithAnEmptyLogClosesSilently() {
