@@ -117,7 +117,7 @@ ExportOutcome ExportAdif(const LogLocation& location, std::string_view logText, 
         }
     }
     // No log.ziz now; what the save retired still waits for the next save.
-    if (stored) *stored = {false, {}, 0, stored->retired, stored->retiredHash, stored->retiredVersion};
+    if (stored) *stored = {false, {}, 0, stored->retired, stored->retiredHash};
 
     // The point of no return is behind: the export holds the log and log.ziz
     // is gone. A step that fails now is told, and never undone.

@@ -170,13 +170,7 @@ std::error_code WriteUnderFreeName(const Where& file, std::string_view bytes, Wh
     return UnderFreeKeptName(file, kept, [&](const Where& to) { return WriteNewFile(to, bytes, file); });
 }
 
-void SettleRetired(const Where& retired, const FileVersion& seen, const Where& file, std::uint64_t ownHash,
-                   std::optional<Where>& kept) {
-    // Unchanged since it was read: no need to read it again.
-    if (const auto now = VersionOf(retired); now && *now == seen && !seen.coarseTime) {
-        RemoveName(retired);
-        return;
-    }
+void SettleRetired(const Where& retired, const Where& file, std::uint64_t ownHash, std::optional<Where>& kept) {
     std::string bytes;
     if (ReadFile(retired, bytes)) return;  // gone, or not to be read: the next start looks again
     if (bytes.empty() || ContentHash(bytes) == ownHash) {

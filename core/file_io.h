@@ -109,7 +109,6 @@ struct Replacement {
                                  // it stays under its temporary one, in `kept`
     std::optional<Where> retired;  // the program's own old file, left under
                                    // its tagged name for SettleRetired
-    FileVersion retiredVersion;    // its version as it was read
 };
 
 // Replaces `target` as WriteFileAtomically does (links, permissions, owner,
@@ -137,11 +136,9 @@ std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, s
                                   const IsOwnVersion& isOwn, Replacement& out);
 
 // A `retired` old file of an earlier save, tagged with `ownHash`: deleted
-// where it is still as it was read (`seen`, where size and a fine time can
-// tell) or still holds that version (or nothing), else kept under the
+// where it still holds that version (or nothing), else kept under the
 // first free KeptName of `file`, given in `kept`.
-void SettleRetired(const Where& retired, const FileVersion& seen, const Where& file, std::uint64_t ownHash,
-                   std::optional<Where>& kept);
+void SettleRetired(const Where& retired, const Where& file, std::uint64_t ownHash, std::optional<Where>& kept);
 
 // Gives `from` the first free KeptName of `file` beside it, past the highest
 // number there (no limit on how many), in one step that replaces nothing.

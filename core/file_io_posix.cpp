@@ -243,7 +243,6 @@ void SettleSwappedOut(const Where& old, const Where& file, const IsOwnVersion& i
     struct stat state {};
     if (fd.ok() && !ReadWhole(fd.get(), bytes, state) && isOwn(bytes)) {
         out.retired = old;
-        out.retiredVersion = VersionFrom(state);
         return;
     }
     Where kept = file;

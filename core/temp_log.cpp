@@ -42,8 +42,7 @@ Message DanglingLinkNotice(const Where& tempLog) {
 std::string SettleRetired(const LogLocation& location, StoredLog& stored) {
     if (!stored.retired) return {};
     std::optional<Where> kept;
-    fileio::SettleRetired(*stored.retired, stored.retiredVersion, fileio::FollowLinks(location.TempLogInFolder()),
-                          stored.retiredHash, kept);
+    fileio::SettleRetired(*stored.retired, fileio::FollowLinks(location.TempLogInFolder()), stored.retiredHash, kept);
     stored.retired.reset();
     return kept ? KeptNotice(fileio::FollowLinks(location.TempLogInFolder()), *kept) : std::string();
 }
@@ -114,12 +113,10 @@ SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, Stor
     }
     // What is on disk now is this run's own, whatever failed after it got there.
     if (stored && replaced.inPlace) {
-        StoredLog now{true, replaced.written, newHash, stored->retired, stored->retiredHash,
-                      stored->retiredVersion};
+        StoredLog now{true, replaced.written, newHash, stored->retired, stored->retiredHash};
         if (replaced.retired) {
             now.retired = replaced.retired;
             now.retiredHash = ownHash;
-            now.retiredVersion = replaced.retiredVersion;
         }
         *stored = std::move(now);
     }
@@ -160,7 +157,7 @@ LoadOutcome LoadTempLog(const LogLocation& location) {
         return {LoadStatus::NoTempLog, {}, DanglingLinkNotice(tempLog), {}};
     }
     std::string bytes;
-    StoredLog stored{true, {}, 0, std::nullopt, 0, {}};
+    StoredLog stored{true, {}, 0, std::nullopt, 0};
     if (const auto error = fileio::ReadFile(tempLog, bytes, kMaxLogBytes, &stored.version)) {
         if (error != fileio::TooLarge()) return fail(fileio::Reason(error));
         const auto version = fileio::VersionOf(tempLog);

@@ -32,7 +32,6 @@ struct StoredLog {
     // delete (fileio::Replacement::retired), tagged with its hash.
     std::optional<fileio::Where> retired;
     std::uint64_t retiredHash = 0;
-    fileio::FileVersion retiredVersion;
 };
 
 // Deletes the version `stored` left retired, or keeps it where another
