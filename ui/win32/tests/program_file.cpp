@@ -6,11 +6,14 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
 namespace {
 
+// The release that CHANGELOG.md names last, from the build.
+constexpr const wchar_t* kRelease = VADOZOZ_RELEASE;
 int failures = 0;
 
 void Check(bool ok, const char* what) {
@@ -47,18 +50,24 @@ int wmain(int argc, wchar_t** argv) {
     Check(hasRecord, "a version record");
     if (hasRecord) {
         for (const auto& [key, value] : {std::pair{L"ProductName", L"Vadozoz_10"}, {L"InternalName", L"Vadozoz_10"},
-                                         {L"OriginalFilename", L"Vadozoz_10.exe"}, {L"FileVersion", L"1.00"},
-                                         {L"ProductVersion", L"1.00"}}) {
+                                         {L"OriginalFilename", L"Vadozoz_10.exe"}, {L"FileVersion", kRelease},
+                                         {L"ProductVersion", kRelease}}) {
             const std::string what = "version record: " + std::string(key, key + wcslen(key)) + " is " +
                                      std::string(value, value + wcslen(value));
             Check(VersionString(record, key) == value, what.c_str());
         }
+        // The release's MAJOR.MINOR as the four numbers MAJOR.MINOR.0.0.
+        unsigned major = 0, minor = 0;
+        const bool parsed = std::swscanf(kRelease, L"%u.%u", &major, &minor) == 2;
+        const DWORD high = MAKELONG(minor, major);
         VS_FIXEDFILEINFO* fixed = nullptr;
         UINT length = 0;
-        const bool ok = VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) && fixed &&
-                        fixed->dwFileVersionMS == 0x00010000 && fixed->dwFileVersionLS == 0 &&
-                        fixed->dwProductVersionMS == 0x00010000 && fixed->dwFileType == VFT_APP;
-        Check(ok, "version record: 1.0.0.0, an application");
+        const bool ok = parsed && VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) &&
+                        fixed && fixed->dwFileVersionMS == high && fixed->dwFileVersionLS == 0 &&
+                        fixed->dwProductVersionMS == high && fixed->dwFileType == VFT_APP;
+        const std::string what = "version record: " + std::to_string(major) + "." + std::to_string(minor) +
+                                 ".0.0, an application";
+        Check(ok, what.c_str());
     }
 
     HMODULE module = LoadLibraryExW(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
