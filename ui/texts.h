@@ -12,6 +12,9 @@ namespace vadozoz::ui {
 inline constexpr std::string_view kWindowTitle = "Vadozoz v" VADOZOZ_VERSION_SHORT " by Vuradar";
 inline constexpr std::string_view kNoRecordsCaption = "0 record presenti";
 
+// When the system will not make the window at start; Windows' reason follows.
+inline constexpr std::string_view kWindowNotCreated = "Vadozoz non può aprire la sua finestra";
+
 // Below the reason a temporary log could not be loaded at start.
 inline constexpr std::string_view kLogLeftAsItIs =
     "Vadozoz si chiude e lascia il file com'è: per ripartire con un log nuovo, spostarlo o rinominarlo.";
