@@ -117,7 +117,9 @@ bool Form1::StartFailed(DWORD error) const {
     // Nobody may be there to see a box (a program started by another): the
     // reason goes to standard error as well.
     std::string text(kWindowNotCreated);
-    if (error != ERROR_SUCCESS) text += ": " + fileio::Reason(std::error_code(static_cast<int>(error), std::system_category()));
+    if (error != ERROR_SUCCESS) {
+        text += ": " + fileio::Reason(std::error_code(static_cast<int>(error), std::system_category()));
+    }
     text += ".";
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
