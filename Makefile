@@ -33,7 +33,7 @@ windows:
 	@ls -l $(WINDOWS_RELEASE_BUILD)/ui/win32/Vadozoz_10.exe
 
 # The Windows setup and the portable zip of that program, reproducibly:
-# $(WINDOWS_RELEASE_BUILD)/Vadozoz-1.00-setup.exe and Vadozoz-1.00-win64.zip.
+# $(WINDOWS_RELEASE_BUILD)/Vadozoz-VERSION-setup.exe and Vadozoz-VERSION-win64.zip.
 .PHONY: package-windows package-windows-test
 package-windows: windows
 	@scripts/install-deps package-windows
@@ -85,7 +85,7 @@ bench:
 	  --benchmark_out=$(BUILD)/bench/window.json --benchmark_out_format=json
 	$(BUILD)/bench/bench_report $(BUILD)/bench/results.json $(BUILD)/bench/core.json $(BUILD)/bench/window.json
 
-# The Debian package, from the Release build: $(BUILD)/vadozoz_1.00_<arch>.deb.
+# The Debian package, from the Release build: $(BUILD)/vadozoz_VERSION_<arch>.deb.
 .PHONY: package package-test
 package:
 	@scripts/install-deps package

@@ -2,13 +2,9 @@
 # The Debian package: `make package` runs cpack on the Release build.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vadozoz)
-# The program calls itself 1.00; the package keeps that spelling.
-set(CPACK_PACKAGE_VERSION 1.00)
-# Its changelog.gz and AppStream release come from CHANGELOG.md's newest entry.
-if(NOT CPACK_PACKAGE_VERSION STREQUAL VADOZOZ_RELEASE_VERSION)
-  message(FATAL_ERROR "CHANGELOG.md's newest release is ${VADOZOZ_RELEASE_VERSION}, "
-                      "the package's version ${CPACK_PACKAGE_VERSION}")
-endif()
+# The program's version as it spells it; Release.cmake has checked that
+# CHANGELOG.md's newest entry, for changelog.gz and AppStream, is this one.
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Vuradar)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "logbook for amateur-radio contacts with ADIF export")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -26,7 +22,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VADOZOZ_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# vadozoz_1.00_amd64.deb: no Debian revision, so the default name has none.
+# vadozoz_VERSION_amd64.deb: no Debian revision, so the default name has none.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its platform plugin at run time, where dpkg-shlibdeps cannot see

@@ -15,7 +15,7 @@ set(VADOZOZ_MAINTAINER "Vadozoz local build <nobody@vadozoz.invalid>" CACHE STRI
     "Maintainer of the Debian package and publisher of the Windows setup, as \"Name <address>\"")
 
 # The newest release in CHANGELOG.md dates the AppStream release and must
-# be the version the package carries.
+# be the version in the top CMakeLists.txt, which the packages carry.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md newest REGEX "^## " LIMIT_COUNT 1)
 if(NOT newest MATCHES "^## ([^ ]+) \\(([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])\\)$")
@@ -23,3 +23,7 @@ if(NOT newest MATCHES "^## ([^ ]+) \\(([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9
 endif()
 set(VADOZOZ_RELEASE_VERSION ${CMAKE_MATCH_1})
 set(VADOZOZ_RELEASE_DATE ${CMAKE_MATCH_2})
+if(NOT VADOZOZ_RELEASE_VERSION STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "CHANGELOG.md's newest release is ${VADOZOZ_RELEASE_VERSION}, "
+                      "the version in CMakeLists.txt ${PROJECT_VERSION}")
+endif()

@@ -43,12 +43,14 @@ die() { echo "FAIL: $*" >&2; exit 1; }
 
 step "make package"
 make -C "$root" --no-print-directory package BUILD="$build"
-deb=$build/vadozoz_1.00_$(dpkg --print-architecture).deb
+# The release that CHANGELOG.md names last, which the package must carry.
+version=$(sed -n 's/^## \([^ ]*\) (.*/\1/p' "$root/CHANGELOG.md" | head -1)
+deb=$build/vadozoz_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || die "$deb was not built"
 
 step "package fields"
 dpkg-deb -f "$deb" Package Version Section Depends
-[ "$(dpkg-deb -f "$deb" Version)" = 1.00 ] || die "the package version is not 1.00"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || die "the package version is not $version"
 [ "$(dpkg-deb -f "$deb" Section)" = hamradio ] || die "the package section is not hamradio"
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libc6 libqt6core6 libqt6widgets6; do

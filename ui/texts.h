@@ -3,12 +3,17 @@
 
 #include <string_view>
 
+#include "ui/version.h"
+
 // The window's own texts, the same in every toolkit. The messages of the
 // log's operations come with their outcomes from the core.
 namespace vadozoz::ui {
 
-inline constexpr std::string_view kWindowTitle = "Vadozoz v1.0 by Vuradar";
+inline constexpr std::string_view kWindowTitle = "Vadozoz v" VADOZOZ_VERSION_SHORT " by Vuradar";
 inline constexpr std::string_view kNoRecordsCaption = "0 record presenti";
+
+// When the system will not make the window at start; Windows' reason follows.
+inline constexpr std::string_view kWindowNotCreated = "Vadozoz non può aprire la sua finestra";
 
 // Below the reason a temporary log could not be loaded at start.
 inline constexpr std::string_view kLogLeftAsItIs =

@@ -3,11 +3,14 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <system_error>
+#include <utility>
 
+#include "core/file_io.h"
 #include "ui/capitals.h"
 #include "dpi.h"
 #include "ui/layout_table.h"
@@ -78,36 +81,50 @@ PixelSize WorkArea(HWND window) {
 Form1::Form1(HINSTANCE instance, LogLocation location, FormClock clock)
     : instance_(instance), handlers_(*this, std::move(location), std::move(clock)) {}
 
+// The font, the photograph and the icons go after the window that shows them.
 Form1::~Form1() {
     logBox_.reset();
     if (window_) DestroyWindow(window_);
-    for (HGDIOBJ object : {static_cast<HGDIOBJ>(font_), static_cast<HGDIOBJ>(photograph_)}) {
-        if (object) DeleteObject(object);
-    }
-    for (HICON icon : {bigIcon_, smallIcon_}) {
-        if (icon) DestroyIcon(icon);
-    }
 }
 
 HWND Form1::Control(std::string_view name) const { return controls_[RowOf(name)]; }
 
 bool Form1::Load() {
+    if (!RegisterWindowClass()) return StartFailed(GetLastError());
+    window_ = CreateWindowExW(kExStyle, kClassName, Wide(kWindowTitle).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, this);
+    if (!window_) return StartFailed(GetLastError());
+    names_.emplace();
+    BuildControls();
+    LayOut(DpiOf(window_));
+    return handlers_.Load();
+}
+
+bool Form1::RegisterWindowClass() const {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = Procedure;
     windowClass.hInstance = instance_;
     windowClass.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(IDI_VADOZOZ));
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kClassName;
-    RegisterClassExW(&windowClass);
-    window_ = CreateWindowExW(kExStyle, kClassName, Wide(kWindowTitle).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, this);
-    if (!window_) return false;
-    names_.emplace();
-    BuildControls();
-    LayOut(DpiOf(window_));
-    return handlers_.Load();
+    // A second Form1 in one process finds the class already there.
+    return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+bool Form1::StartFailed(DWORD error) const {
+    // Nobody may be there to see a box (a program started by another): the
+    // reason goes to standard error as well.
+    std::string text(kWindowNotCreated);
+    if (error != ERROR_SUCCESS) {
+        text += ": " + fileio::Reason(std::error_code(static_cast<int>(error), std::system_category()));
+    }
+    text += ".";
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    win32::ShowMessage(nullptr, {MessageKind::Warning, text});
+    return false;
 }
 
 void Form1::BuildControls() {
@@ -152,12 +169,11 @@ void Form1::LayOut(UINT dpi) {
     const auto layOut = [&](double scale) {
         LOGFONTW scaled = message;
         if (scale < 1) scaled.lfHeight = std::lround(message.lfHeight * scale);
-        HFONT font = CreateFontIndirectW(&scaled);
+        OwnedFont font(CreateFontIndirectW(&scaled));
         for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+            SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
         }
-        if (font_) DeleteObject(font_);
-        font_ = font;
+        font_ = std::move(font);  // the old one goes once no control uses it
         pixelsPerTwip = FitToFont(controls_, dpi, scale);
         const PixelSize client = ClientSize(pixelsPerTwip);
         const SIZE size = WindowSizeFor({client.width, client.height}, kStyle, kExStyle, dpi);
@@ -167,19 +183,18 @@ void Form1::LayOut(UINT dpi) {
     ScreenScale(layOut, WorkArea(window_), SmallestScale(points));
     // The photograph keeps its part of the window: at 96 dots per inch and
     // the design's font, its own size.
-    if (photograph_) DeleteObject(photograph_);
     photograph_ = LoadPhotograph(instance_, IDR_PICTURE1, pixelsPerTwip * kTwipsPerPixel);
-    for (HICON icon : {bigIcon_, smallIcon_}) {
-        if (icon) DestroyIcon(icon);
-    }
     const auto icon = [&](int width, int height) {
-        return static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_VADOZOZ), IMAGE_ICON,
-                                             MetricAt(width, dpi), MetricAt(height, dpi), LR_DEFAULTCOLOR));
+        return OwnedIcon(static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_VADOZOZ), IMAGE_ICON,
+                                                       MetricAt(width, dpi), MetricAt(height, dpi), LR_DEFAULTCOLOR)));
     };
-    bigIcon_ = icon(SM_CXICON, SM_CYICON);
-    smallIcon_ = icon(SM_CXSMICON, SM_CYSMICON);
-    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
-    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    OwnedIcon big = icon(SM_CXICON, SM_CYICON);
+    OwnedIcon small = icon(SM_CXSMICON, SM_CYSMICON);
+    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+    // The old icons go once the window shows the new ones.
+    bigIcon_ = std::move(big);
+    smallIcon_ = std::move(small);
     const PixelSize client = ClientSize(pixelsPerTwip);
     const SIZE size = WindowSizeFor({client.width, client.height}, kStyle, kExStyle, dpi);
     SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -238,93 +253,112 @@ LRESULT CALLBACK Form1::Procedure(HWND window, UINT message, WPARAM wParam, LPAR
 }
 
 LRESULT Form1::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_COMMAND:
-            OnCommand(wParam, lParam);
-            return 0;
-        case WM_NOTIFY:
-            if (logBox_ && reinterpret_cast<NMHDR*>(lParam)->hwndFrom == logBox_->Handle() && logBox_->OnNotify(lParam)) {
-                return 0;
-            }
-            break;
-        case WM_DRAWITEM: {
-            const auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-            if (item->hwndItem != Control("Picture1")) break;
-            FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_BTNFACE));
-            if (photograph_) {
-                HDC memory = CreateCompatibleDC(item->hDC);
-                const HGDIOBJ old = SelectObject(memory, photograph_);
-                BITMAP bitmap;
-                GetObjectW(photograph_, sizeof bitmap, &bitmap);
-                BitBlt(item->hDC, item->rcItem.left, item->rcItem.top,
-                       std::min<LONG>(bitmap.bmWidth, item->rcItem.right - item->rcItem.left),
-                       std::min<LONG>(bitmap.bmHeight, item->rcItem.bottom - item->rcItem.top), memory, 0, 0, SRCCOPY);
-                SelectObject(memory, old);
-                DeleteDC(memory);
-            }
-            return TRUE;
-        }
-        case WM_TIMER:
-            if (wParam != kQuietSaveTimer) break;
-            handlers_.QuietSaveDue();
-            return 0;
-        case WM_ACTIVATE:
-            // Back from a message box or another program, the focus returns
-            // to the control that had it, as in a dialog.
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                if (HWND focus = GetFocus(); focus && IsChild(window_, focus)) focused_ = focus;
-            } else {
-                SetFocus(focused_ && IsWindow(focused_) ? focused_ : Control("Text1"));
-            }
-            return 0;
-        case WM_CLOSE:
-            if (handlers_.CloseRequested()) DestroyWindow(window_);
-            return 0;
-        case WM_DESTROY:
-            logBox_.reset();
-            window_ = nullptr;
-            PostQuitMessage(0);
-            return 0;
-        case WM_QUERYENDSESSION:
-            EndSession();
-            return TRUE;
-        case WM_ENDSESSION:
-            if (wParam) {
-                EndSession();
-                std::fflush(stderr);
-                ExitProcess(static_cast<UINT>(status_));
-            }
-            return 0;
-        case WM_DPICHANGED: {
-            LayOut(HIWORD(wParam));
-            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-            SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            return 0;
-        }
-        case WM_SETTINGCHANGE:
-            // A new message font or text size: the window follows it.
-            if (wParam == SPI_SETNONCLIENTMETRICS) LayOut(DpiOf(window_));
-            break;
-        default:
-            break;
+    static constexpr std::pair<UINT, Answer (Form1::*)(WPARAM, LPARAM)> kHandlers[] = {
+        {WM_COMMAND, &Form1::OnCommand},
+        {WM_NOTIFY, &Form1::OnNotify},
+        {WM_DRAWITEM, &Form1::OnDrawItem},
+        {WM_TIMER, &Form1::OnTimer},
+        {WM_ACTIVATE, &Form1::OnActivate},
+        {WM_CLOSE, &Form1::OnClose},
+        {WM_DESTROY, &Form1::OnDestroy},
+        {WM_QUERYENDSESSION, &Form1::OnQueryEndSession},
+        {WM_ENDSESSION, &Form1::OnEndSession},
+        {WM_DPICHANGED, &Form1::OnDpiChanged},
+        {WM_SETTINGCHANGE, &Form1::OnSettingChange},
+    };
+    for (const auto& [handled, handler] : kHandlers) {
+        if (handled != message) continue;
+        if (const Answer answer = (this->*handler)(wParam, lParam)) return *answer;
+        break;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-void Form1::OnCommand(WPARAM wParam, LPARAM lParam) {
+Form1::Answer Form1::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (logBox_ && reinterpret_cast<HWND>(lParam) == logBox_->Handle()) {
         logBox_->OnCommand(wParam, lParam);
-        return;
+        return 0;
     }
     const HWND control = reinterpret_cast<HWND>(lParam);
-    if (!control) return;  // Enter and Escape: no default or cancel button
+    if (!control) return 0;  // Enter and Escape: no default or cancel button
     const WORD code = HIWORD(wParam);
     if (control == Control("Text1") && code == EN_CHANGE) Text1_Change();
-    if (code != BN_CLICKED) return;
+    if (code != BN_CLICKED) return 0;
     if (control == Control("Command1")) handlers_.Command1_Click();
     if (control == Control("Command2")) handlers_.Command2_Click();
     if (control == Control("Command4")) handlers_.Command4_Click();
+    return 0;
+}
+
+Form1::Answer Form1::OnNotify(WPARAM, LPARAM lParam) {
+    if (logBox_ && reinterpret_cast<NMHDR*>(lParam)->hwndFrom == logBox_->Handle() && logBox_->OnNotify(lParam)) {
+        return 0;
+    }
+    return std::nullopt;
+}
+
+Form1::Answer Form1::OnDrawItem(WPARAM, LPARAM lParam) {
+    const auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+    if (item->hwndItem != Control("Picture1")) return std::nullopt;
+    DrawPhotograph(*item, photograph_.get());
+    return TRUE;
+}
+
+Form1::Answer Form1::OnTimer(WPARAM wParam, LPARAM) {
+    if (wParam != kQuietSaveTimer) return std::nullopt;
+    handlers_.QuietSaveDue();
+    return 0;
+}
+
+Form1::Answer Form1::OnActivate(WPARAM wParam, LPARAM) {
+    // Back from a message box or another program, the focus returns to the
+    // control that had it, as in a dialog.
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        if (HWND focus = GetFocus(); focus && IsChild(window_, focus)) focused_ = focus;
+    } else {
+        SetFocus(focused_ && IsWindow(focused_) ? focused_ : Control("Text1"));
+    }
+    return 0;
+}
+
+Form1::Answer Form1::OnClose(WPARAM, LPARAM) {
+    if (handlers_.CloseRequested()) DestroyWindow(window_);
+    return 0;
+}
+
+Form1::Answer Form1::OnDestroy(WPARAM, LPARAM) {
+    logBox_.reset();
+    window_ = nullptr;
+    PostQuitMessage(0);
+    return 0;
+}
+
+Form1::Answer Form1::OnQueryEndSession(WPARAM, LPARAM) {
+    EndSession();
+    return TRUE;
+}
+
+Form1::Answer Form1::OnEndSession(WPARAM wParam, LPARAM) {
+    if (wParam) {
+        EndSession();
+        std::fflush(stderr);
+        ExitProcess(static_cast<UINT>(status_));
+    }
+    return 0;
+}
+
+Form1::Answer Form1::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+    LayOut(HIWORD(wParam));
+    const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+    SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
+}
+
+Form1::Answer Form1::OnSettingChange(WPARAM wParam, LPARAM) {
+    // A new message font or text size: the window follows it, and Windows
+    // still sees the message.
+    if (wParam == SPI_SETNONCLIENTMETRICS) LayOut(DpiOf(window_));
+    return std::nullopt;
 }
 
 void Form1::Text1_Change() {

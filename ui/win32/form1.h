@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "accessibility.h"
+#include "handles.h"
 #include "core/log_location.h"
 #include "ui/form_handlers.h"
 #include "ui/form_view.h"
@@ -25,7 +27,8 @@ public:
     Form1& operator=(const Form1&) = delete;
 
     // Builds the window and runs the start-up sequence, the window not yet
-    // shown. False when the program must end with status 1.
+    // shown. False when the program must end with status 1; when Windows
+    // will not make the window, its reason is shown and on standard error.
     bool Load();
     // Shows the window centred on its monitor's work area and runs it until
     // it closes; gives the program's exit status.
@@ -48,9 +51,24 @@ public:
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // One handler per message; no answer leaves the message to Windows.
+    using Answer = std::optional<LRESULT>;
+    Answer OnCommand(WPARAM wParam, LPARAM lParam);
+    Answer OnNotify(WPARAM wParam, LPARAM lParam);
+    Answer OnDrawItem(WPARAM wParam, LPARAM lParam);
+    Answer OnTimer(WPARAM wParam, LPARAM lParam);
+    Answer OnActivate(WPARAM wParam, LPARAM lParam);
+    Answer OnClose(WPARAM wParam, LPARAM lParam);
+    Answer OnDestroy(WPARAM wParam, LPARAM lParam);
+    Answer OnQueryEndSession(WPARAM wParam, LPARAM lParam);
+    Answer OnEndSession(WPARAM wParam, LPARAM lParam);
+    Answer OnDpiChanged(WPARAM wParam, LPARAM lParam);
+    Answer OnSettingChange(WPARAM wParam, LPARAM lParam);
+
+    bool RegisterWindowClass() const;
+    bool StartFailed(DWORD error) const;
     void BuildControls();
     void LayOut(UINT dpi);
-    void OnCommand(WPARAM wParam, LPARAM lParam);
     void Text1_Change();
     void EndSession();
     bool PreTranslate(MSG& message);
@@ -62,9 +80,9 @@ private:
     Controls controls_{};
     std::unique_ptr<LogBox> logBox_;
     std::optional<AccessibleNames> names_;
-    HFONT font_ = nullptr;
-    HBITMAP photograph_ = nullptr;
-    HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
+    OwnedFont font_;
+    OwnedBitmap photograph_;
+    OwnedIcon bigIcon_, smallIcon_;
     HWND focused_ = nullptr;
     int modals_ = 0;
     int status_ = 0;

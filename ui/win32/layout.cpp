@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dpi.h"
+#include "handles.h"
 #include "ui/layout_table.h"
 #include "wide.h"
 
@@ -24,19 +25,17 @@ SIZE WindowSize(HWND window) {
 // The room each text needs in the control's font: its advance, and the
 // font's line height.
 PixelSize TextNeed(HWND control, const std::vector<std::string_view>& texts) {
-    HDC dc = GetDC(control);
-    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    const WindowDc dc(control);
+    const Selection font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
     TEXTMETRICW metrics;
-    GetTextMetricsW(dc, &metrics);
+    GetTextMetricsW(dc.get(), &metrics);
     PixelSize need{0, metrics.tmHeight};
     for (std::string_view text : texts) {
         const std::wstring wide = Wide(text);
         SIZE size{};
-        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        GetTextExtentPoint32W(dc.get(), wide.c_str(), static_cast<int>(wide.size()), &size);
         need.width = std::max(need.width, static_cast<int>(size.cx));
     }
-    SelectObject(dc, old);
-    ReleaseDC(control, dc);
     return need;
 }
 

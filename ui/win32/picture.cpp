@@ -3,6 +3,7 @@
 
 #include <wincodec.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vadozoz::ui::win32 {
@@ -28,8 +29,8 @@ private:
 
 }  // namespace
 
-HBITMAP LoadPhotograph(HINSTANCE instance, int resource, double scale) {
-    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(resource), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+OwnedBitmap LoadPhotograph(HINSTANCE instance, int resource, double scale) {
+    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(resource), RT_RCDATA);
     HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
     if (!bytes) return nullptr;
@@ -65,14 +66,25 @@ HBITMAP LoadPhotograph(HINSTANCE instance, int resource, double scale) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* pixels = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    OwnedBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
     if (!bitmap) return nullptr;
     const UINT stride = scaledWidth * 4;
     if (FAILED(converter->CopyPixels(nullptr, stride, stride * scaledHeight, static_cast<BYTE*>(pixels)))) {
-        DeleteObject(bitmap);
         return nullptr;
     }
     return bitmap;
+}
+
+void DrawPhotograph(const DRAWITEMSTRUCT& item, HBITMAP photograph) {
+    FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+    if (!photograph) return;
+    const MemoryDc memory(item.hDC);
+    const Selection selected(memory.get(), photograph);
+    BITMAP bitmap;
+    GetObjectW(photograph, sizeof bitmap, &bitmap);
+    BitBlt(item.hDC, item.rcItem.left, item.rcItem.top,
+           std::min<LONG>(bitmap.bmWidth, item.rcItem.right - item.rcItem.left),
+           std::min<LONG>(bitmap.bmHeight, item.rcItem.bottom - item.rcItem.top), memory.get(), 0, 0, SRCCOPY);
 }
 
 }  // namespace vadozoz::ui::win32
