@@ -41,7 +41,6 @@ struct FileVersion {
     std::uint64_t file = 0;  // the inode, or Windows' file index
     std::uint64_t size = 0;
     std::int64_t modified = 0;  // in nanoseconds (Windows: 100 ns steps)
-    bool coarseTime = false;    // the file system keeps whole seconds at best
 
     bool operator==(const FileVersion&) const = default;
 };

@@ -60,7 +60,6 @@ FileVersion VersionFrom(const struct stat& st) {
     v.file = static_cast<std::uint64_t>(st.st_ino);
     v.size = static_cast<std::uint64_t>(st.st_size);
     v.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    v.coarseTime = st.st_mtim.tv_nsec == 0;
     return v;
 }
 
@@ -215,22 +214,14 @@ std::error_code ReadWhole(int fd, std::string& out, struct stat& st) {
     return {};
 }
 
-// Unchanged as far as size and time tell; a time in whole seconds tells
-// too little, so there the bytes are read again.
-bool SameState(const struct stat& a, const struct stat& b) {
-    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-           a.st_mtim.tv_nsec != 0;
-}
-
-// What reached the old file, held open as `fd`, since it was read as `seen`
-// (in `state`): kept under a name of its own where it is another version.
-// A change of the file's times or size is what tells that anything did.
-void KeepLateWrites(int fd, const Where& file, const std::string& seen, const struct stat& state,
-                    const IsOwnVersion& isOwn, Replacement& out) {
+// What reached the old file, held open as `fd`, since it was read as `seen`:
+// kept under a name of its own where it is another version. Told by the
+// bytes, read again: size and time miss a rewrite of the same length.
+void KeepLateWrites(int fd, const Where& file, const std::string& seen, const IsOwnVersion& isOwn,
+                    Replacement& out) {
     struct stat now {};
-    if (::fstat(fd, &now) != 0 || SameState(now, state)) return;
     std::string late;
-    if (ReadWhole(fd, late, now) || late == seen || isOwn(late)) return;
+    if (::fstat(fd, &now) != 0 || ReadWhole(fd, late, now) || late == seen || isOwn(late)) return;
     Where kept = file;
     if (!WriteUnderFreeName(file, late, kept)) out.kept.push_back(kept);
 }
@@ -274,7 +265,7 @@ std::error_code ReplaceWithCopyAside(const Where& temporary, const Where& file, 
     }
     out.inPlace = true;
     if (copy) out.kept.push_back(*copy);
-    KeepLateWrites(old.get(), file, bytes, state, isOwn, out);
+    KeepLateWrites(old.get(), file, bytes, isOwn, out);
     return {};
 }
 

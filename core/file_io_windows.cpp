@@ -97,7 +97,6 @@ FileVersion VersionFrom(const BY_HANDLE_FILE_INFORMATION& info) {
     v.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
     v.modified = static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
                                            info.ftLastWriteTime.dwLowDateTime);
-    v.coarseTime = v.modified % 10000000 == 0;  // FAT keeps two seconds
     return v;
 }
 
