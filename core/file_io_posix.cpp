@@ -269,30 +269,44 @@ std::error_code ReplaceWithCopyAside(const Where& temporary, const Where& file, 
     return {};
 }
 
+// What a save to `target` replaces: the target, or the ordinary file a
+// link there points to. A folder is refused. The log (`asLog`) is a link's
+// to the end: one to a folder is refused too, and where one points to
+// nothing the save goes there, through it, never replacing it.
+struct Replaced {
+    Where file;
+    bool existing = false;  // an ordinary file is there now
+    struct stat st {};
+};
+std::error_code FindReplaced(const Where& target, bool asLog, Replaced& out) {
+    out = {target, false, {}};
+    struct stat& st = out.st;
+    if (::fstatat(Dir(target), Name(target), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    if (S_ISREG(st.st_mode)) {
+        out.existing = true;
+    } else if (S_ISDIR(st.st_mode)) {
+        return std::make_error_code(std::errc::is_a_directory);
+    } else if (S_ISLNK(st.st_mode)) {
+        if (::fstatat(Dir(target), Name(target), &st, 0) == 0) {
+            if (S_ISDIR(st.st_mode) && asLog) return std::make_error_code(std::errc::is_a_directory);
+            out.existing = S_ISREG(st.st_mode);
+            if (out.existing) out.file = FollowLinks(target);
+        } else if (errno == ENOENT && asLog) {
+            out.file = FollowLinks(target);
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, std::uint64_t bytesHash,
                                   std::uint64_t ownHash,
                                   const IsOwnVersion& isOwn, Replacement& out) {
     out = {};
-    Where file = target;  // what is replaced: the target, or the file a link points to
-    struct stat st {};
-    bool existing = false;
-    if (::fstatat(Dir(target), Name(target), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISREG(st.st_mode)) {
-            existing = true;
-        } else if (S_ISDIR(st.st_mode)) {
-            return std::make_error_code(std::errc::is_a_directory);
-        } else if (S_ISLNK(st.st_mode)) {
-            if (::fstatat(Dir(target), Name(target), &st, 0) == 0) {
-                if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
-                existing = S_ISREG(st.st_mode);
-                if (existing) file = FollowLinks(target);
-            } else if (errno == ENOENT) {
-                file = FollowLinks(target);  // a link to nothing: saved through, never replaced
-            }
-        }
-    }
+    Replaced replaced{target};
+    if (auto error = FindReplaced(target, /*asLog=*/true, replaced)) return error;
+    auto& [file, existing, st] = replaced;
     if (existing && !(st.st_mode & S_IWUSR)) return std::make_error_code(std::errc::permission_denied);
     // Only a save of what the program last saved (or of a log it does not
     // know) can find it there already.
@@ -425,20 +439,9 @@ std::error_code ReadFile(const Where& file, std::string& out, std::size_t limit,
 }
 
 std::error_code WriteFileAtomically(const Where& target, std::string_view bytes, FileVersion* written) {
-    Where file = target;  // what is replaced: the target, or the file a link points to
-    struct stat st {};
-    bool existing = false;
-    if (::fstatat(Dir(target), Name(target), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISREG(st.st_mode)) {
-            existing = true;
-        } else if (S_ISDIR(st.st_mode)) {
-            return std::make_error_code(std::errc::is_a_directory);
-        } else if (S_ISLNK(st.st_mode) && ::fstatat(Dir(target), Name(target), &st, 0) == 0 &&
-                   S_ISREG(st.st_mode)) {
-            file = FollowLinks(target);
-            existing = true;
-        }
-    }
+    Replaced replaced{target};
+    if (auto error = FindReplaced(target, /*asLog=*/false, replaced)) return error;
+    const auto& [file, existing, st] = replaced;
     // Root may write anything; the owner's own bit says the log is not to change.
     if (existing && !(st.st_mode & S_IWUSR)) return std::make_error_code(std::errc::permission_denied);
 
