@@ -306,7 +306,9 @@ std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, s
     out = {};
     Replaced replaced{target};
     if (auto error = FindReplaced(target, /*asLog=*/true, replaced)) return error;
-    auto& [file, existing, st] = replaced;
+    const Where& file = replaced.file;
+    bool& existing = replaced.existing;
+    const struct stat& st = replaced.st;
     if (existing && !(st.st_mode & S_IWUSR)) return std::make_error_code(std::errc::permission_denied);
     // Only a save of what the program last saved (or of a log it does not
     // know) can find it there already.
@@ -441,7 +443,9 @@ std::error_code ReadFile(const Where& file, std::string& out, std::size_t limit,
 std::error_code WriteFileAtomically(const Where& target, std::string_view bytes, FileVersion* written) {
     Replaced replaced{target};
     if (auto error = FindReplaced(target, /*asLog=*/false, replaced)) return error;
-    const auto& [file, existing, st] = replaced;
+    const Where& file = replaced.file;
+    const bool existing = replaced.existing;
+    const struct stat& st = replaced.st;
     // Root may write anything; the owner's own bit says the log is not to change.
     if (existing && !(st.st_mode & S_IWUSR)) return std::make_error_code(std::errc::permission_denied);
 

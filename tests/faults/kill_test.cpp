@@ -258,6 +258,9 @@ std::string WaitForExportName(int watch, std::chrono::seconds limit) {
     return {};
 }
 
+// The fewest kills with another writer that the run counts as a test.
+constexpr int kFewestWithAnotherWriter = 20;
+
 // Another program adds its own records to log.ziz while the driver saves
 // and exports, and the driver is killed at a random moment after each: its
 // records (numbers from kForeign on) must all be in log.ziz, in a kept
@@ -297,7 +300,10 @@ int KillsWithAnotherWriter(const std::string& driver, const fs::path& root, std:
     };
     int round = 0;
     for (; round < rounds; ++round) {
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() > seconds) break;
+        // A busy machine gets fewer rounds in the time: it goes on until the
+        // fewest that count, within a cap that only a hang reaches.
+        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if ((spent > seconds && round >= kFewestWithAnotherWriter) || spent > 6 * seconds) break;
         int output = -1;
         const pid_t child = Start(driver, root, next, random(), nullptr, output);
         pollfd p{output, POLLIN, 0};
@@ -483,7 +489,7 @@ int main(int argc, char** argv) {
     fs::create_directories(otherRoot);
     const int withOther = KillsWithAnotherWriter(driver, otherRoot, random, 200, 10);
     std::printf("kills with another program writing log.ziz: %d, none of its records lost\n", withOther);
-    if (withOther < 20) Fail("only " + std::to_string(withOther) + " kills with another writer in the time allowed");
+    if (withOther < kFewestWithAnotherWriter) Fail("only " + std::to_string(withOther) + " kills with another writer in the time allowed");
     fs::remove_all(otherRoot, ignored);
     return 0;
 }
