@@ -41,13 +41,13 @@ public:
     FakeView() {
         for (const ControlSpec& control : kControls) {
             if (control.kind == ControlKind::TextBox || control.kind == ControlKind::ComboBox) {
-                fields.emplace(control.name, control.text);
+                fields.emplace(control.id, control.text);
             }
         }
     }
 
-    std::map<std::string, std::string, std::less<>> fields;
-    std::map<std::string, std::vector<std::string>, std::less<>> lists;
+    std::map<ControlId, std::string> fields;
+    std::map<ControlId, std::vector<std::string>> lists;
     std::string caption;
     int caretsToEnd = 0;
     std::vector<Message> messages;
@@ -60,15 +60,15 @@ public:
     int timerStarts = 0;
     bool closed = false;
 
-    std::string FieldText(std::string_view control) const override {
+    std::string FieldText(ControlId control) const override {
         const auto field = fields.find(control);
         return field == fields.end() ? std::string() : field->second;
     }
-    void SetFieldText(std::string_view control, std::string_view text) override {
-        fields.insert_or_assign(std::string(control), std::string(text));
+    void SetFieldText(ControlId control, std::string_view text) override {
+        fields.insert_or_assign(control, std::string(text));
     }
-    void FillList(std::string_view combo, std::span<const std::string_view> items) override {
-        auto& list = lists[std::string(combo)];
+    void FillList(ControlId combo, std::span<const std::string_view> items) override {
+        auto& list = lists[combo];
         list.insert(list.end(), items.begin(), items.end());
     }
     void ShowCaption(std::string_view text) override { caption = text; }
@@ -118,7 +118,7 @@ protected:
     }
     // The user types into the log box.
     void Type(std::string_view text) { handlers->Log().Append(text); }
-    void TypeCallSign() { view.SetFieldText("Text1", "QX1ABC"); }
+    void TypeCallSign() { view.SetFieldText(ControlId::Text1, "QX1ABC"); }
     // Every save from now on fails: a folder stands where log.ziz goes.
     void BreakSaves() {
         fs::remove(TempLog());
@@ -128,19 +128,19 @@ protected:
 
 TEST_F(FormHandlersTest, StartUpPresetsTheEntryFromTheUtcClock) {
     ASSERT_TRUE(Open());
-    EXPECT_EQ(view.fields, (std::map<std::string, std::string, std::less<>>{{"Text1", ""},
-                                                                           {"Combo1", "05"},
-                                                                           {"Combo2", "Marzo"},
-                                                                           {"Combo3", "2015"},
-                                                                           {"Text2", "09:05"},
-                                                                           {"Combo4", "10m"},
-                                                                           {"Combo5", "SSB"},
-                                                                           {"Text3", "59"}}));
+    EXPECT_EQ(view.fields, (std::map<ControlId, std::string>{{ControlId::Text1, ""},
+                                                             {ControlId::Combo1, "05"},
+                                                             {ControlId::Combo2, "Marzo"},
+                                                             {ControlId::Combo3, "2015"},
+                                                             {ControlId::Text2, "09:05"},
+                                                             {ControlId::Combo4, "10m"},
+                                                             {ControlId::Combo5, "SSB"},
+                                                             {ControlId::Text3, "59"}}));
     EXPECT_EQ(view.caption, "0 record presenti");
-    EXPECT_EQ(view.lists["Combo1"].size(), 31u);
-    EXPECT_EQ(view.lists["Combo2"].front(), "Gennaio");
-    EXPECT_EQ(view.lists["Combo4"].size(), 14u);
-    EXPECT_EQ(view.lists["Combo5"], (std::vector<std::string>{"SSB", "RTTY", "FM", "AM", "CW"}));
+    EXPECT_EQ(view.lists[ControlId::Combo1].size(), 31u);
+    EXPECT_EQ(view.lists[ControlId::Combo2].front(), "Gennaio");
+    EXPECT_EQ(view.lists[ControlId::Combo4].size(), 14u);
+    EXPECT_EQ(view.lists[ControlId::Combo5], (std::vector<std::string>{"SSB", "RTTY", "FM", "AM", "CW"}));
     EXPECT_TRUE(view.messages.empty());
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_FALSE(view.timer);
@@ -179,30 +179,30 @@ TEST_F(FormHandlersTest, SalvaAppendsTheRecordAndSavesItAtOnce) {
     EXPECT_EQ(view.caretsToEnd, 1);
     EXPECT_FALSE(view.timer);
     // The entry stays for the next contact.
-    EXPECT_EQ(view.FieldText("Text1"), "QX1ABC");
+    EXPECT_EQ(view.FieldText(ControlId::Text1), "QX1ABC");
 }
 
 // Each check refuses with its own text in a box of its own kind, and the
 // log and log.ziz stay as they were.
 TEST_F(FormHandlersTest, SalvaRefusesAnEntryItCannotRecord) {
     const struct {
-        const char* control;
+        ControlId control;
         const char* value;
         std::string_view refusal;
     } cases[] = {
-        {"Text1", "", CallSignRefusal},
-        {"Text2", "9.05", TimeRefusal},
-        {"Combo1", "31", DateRefusal},  // 31 March is fine, but Combo2 says February below
-        {"Combo4", "10m<", AsciiRefusal},
+        {ControlId::Text1, "", CallSignRefusal},
+        {ControlId::Text2, "9.05", TimeRefusal},
+        {ControlId::Combo1, "31", DateRefusal},  // 31 March is fine, but Combo2 says February below
+        {ControlId::Combo4, "10m<", AsciiRefusal},
     };
     Open("nota\r\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         view.messages.clear();
         TypeCallSign();
-        view.SetFieldText("Text2", "09:05");
-        view.SetFieldText("Combo2", c.refusal == DateRefusal ? "Febbraio" : "Marzo");
-        view.SetFieldText("Combo4", "10m");
+        view.SetFieldText(ControlId::Text2, "09:05");
+        view.SetFieldText(ControlId::Combo2, c.refusal == DateRefusal ? "Febbraio" : "Marzo");
+        view.SetFieldText(ControlId::Combo4, "10m");
         view.SetFieldText(c.control, c.value);
         handlers->Command1_Click();
         ASSERT_EQ(view.messages.size(), 1u);
