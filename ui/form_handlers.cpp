@@ -174,13 +174,15 @@ void FormHandlers::QuietSaveDue() {
     }
 }
 
-SaveOutcome FormHandlers::SessionEnding() {
-    SaveOutcome saved = Save();
-    if (!saved.notice.empty()) {
-        std::fprintf(stderr, "%s\n", saved.notice.c_str());
-        std::fflush(stderr);
-    }
-    return saved;
+int FormHandlers::SessionEnding() {
+    if (sessionEndStatus_) return *sessionEndStatus_;
+    const SaveOutcome saved = Save();
+    const bool failed = saved.status == SaveStatus::Failed;
+    if (!saved.notice.empty()) std::fprintf(stderr, "%s\n", saved.notice.c_str());
+    if (failed) std::fprintf(stderr, "%s\n", saved.message.text.c_str());
+    std::fflush(stderr);
+    sessionEndStatus_ = failed ? 1 : 0;
+    return *sessionEndStatus_;
 }
 
 }  // namespace vadozoz::ui

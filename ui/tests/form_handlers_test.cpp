@@ -397,14 +397,29 @@ TEST_F(FormHandlersTest, GeneraLogAsksBeforeExportingAMisreadLog) {
     }
 }
 
-TEST_F(FormHandlersTest, SessionEndingSavesWithoutABox) {
+// The system's end saves without a box, once however often the system
+// tells of it, and gives the status the program ends with.
+TEST_F(FormHandlersTest, SessionEndingSavesOnceWithoutABox) {
     Open("");
     Type("typed by hand");
-    EXPECT_EQ(handlers->SessionEnding().status, SaveStatus::Written);
+    EXPECT_EQ(handlers->SessionEnding(), 0);
     EXPECT_EQ(ReadBytes(TempLog()), "typed by hand\r\n");
-    BreakSaves();
     Type(" more");
-    EXPECT_EQ(handlers->SessionEnding().status, SaveStatus::Failed);
+    EXPECT_EQ(handlers->SessionEnding(), 0);
+    EXPECT_EQ(ReadBytes(TempLog()), "typed by hand\r\n");
+    EXPECT_TRUE(view.messages.empty());
+}
+
+TEST_F(FormHandlersTest, SessionEndingAfterAFailedSaveEndsWithStatusOne) {
+    Open("");
+    Type("typed by hand");
+    BreakSaves();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(handlers->SessionEnding(), 1);
+    EXPECT_EQ(handlers->SessionEnding(), 1);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(told.starts_with("Impossibile salvare il log temporaneo ")) << told;
+    EXPECT_EQ(told.find("Impossibile", 1), std::string::npos) << "told twice: " << told;
     EXPECT_TRUE(view.messages.empty());
     EXPECT_TRUE(view.leavingFailures.empty());
 }

@@ -334,16 +334,12 @@ Form1::Answer Form1::OnDestroy(WPARAM, LPARAM) {
 }
 
 Form1::Answer Form1::OnQueryEndSession(WPARAM, LPARAM) {
-    EndSession();
+    handlers_.SessionEnding();
     return TRUE;
 }
 
 Form1::Answer Form1::OnEndSession(WPARAM wParam, LPARAM) {
-    if (wParam) {
-        EndSession();
-        std::fflush(stderr);
-        ExitProcess(static_cast<UINT>(status_));
-    }
+    if (wParam) ExitProcess(static_cast<UINT>(handlers_.SessionEnding()));
     return 0;
 }
 
@@ -376,17 +372,6 @@ void Form1::Text1_Change() {
     SetWindowTextW(text1, reinterpret_cast<const wchar_t*>(capitals->c_str()));
     SendMessageW(text1, EM_SETSEL, start, static_cast<LPARAM>(end));
     SendMessageW(text1, EM_SCROLLCARET, 0, 0);
-}
-
-void Form1::EndSession() {
-    if (sessionSaved_) return;
-    sessionSaved_ = true;
-    // Nobody may be there to answer a box: the reason goes to standard error.
-    const SaveOutcome saved = handlers_.SessionEnding();
-    if (saved.status == SaveStatus::Failed) {
-        std::fprintf(stderr, "%s\n", saved.message.text.c_str());
-        status_ = 1;
-    }
 }
 
 std::string Form1::FieldText(ControlId control) const { return Utf8(WindowText(Control(control))); }

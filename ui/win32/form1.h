@@ -70,7 +70,6 @@ private:
     void BuildControls();
     void LayOut(UINT dpi);
     void Text1_Change();
-    void EndSession();
     bool PreTranslate(MSG& message);
     HWND Control(ControlId id) const;
 
@@ -85,8 +84,6 @@ private:
     OwnedIcon bigIcon_, smallIcon_;
     HWND focused_ = nullptr;
     int modals_ = 0;
-    int status_ = 0;
-    bool sessionSaved_ = false;
 };
 
 }  // namespace vadozoz::ui::win32
