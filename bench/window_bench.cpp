@@ -92,8 +92,8 @@ double PixelsPerTwip() {
     return pixelsPerTwip;
 }
 
-QRect Rect(const char* name) {
-    return ui::ToQRect(ui::ToPixels(ui::kControls.at(ui::RowOf(name)), PixelsPerTwip()));
+QRect Rect(ui::ControlId id) {
+    return ui::ToQRect(ui::ToPixels(ui::Spec(id), PixelsPerTwip()));
 }
 
 QsoEntry EntryNow() {
@@ -111,7 +111,7 @@ class LiteralBox : public QObject {
 public:
     LiteralBox(QWidget* window, QGroupBox* frame, LogLocation location)
         : QObject(window), location_(std::move(location)), frame_(frame), box_(new QPlainTextEdit(window)) {
-        box_->setGeometry(Rect("Text4"));
+        box_->setGeometry(Rect(ui::ControlId::Text4));
         box_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -184,10 +184,10 @@ public:
     explicit ReferenceWindow(LogLocation location) {
         resize(ui::ToQSize(ui::ClientSize(PixelsPerTwip())));
         auto* frame = new QGroupBox(Caption(0), this);
-        frame->setGeometry(Rect("Frame1"));
+        frame->setGeometry(Rect(ui::ControlId::Frame1));
         literal_ = new LiteralBox(this, frame, std::move(location));
         button_ = new QPushButton(QStringLiteral("Salva"), this);
-        button_->setGeometry(Rect("Command1"));
+        button_->setGeometry(Rect(ui::ControlId::Command1));
         connect(button_, &QPushButton::clicked, literal_, &LiteralBox::Salva);
     }
 

@@ -29,24 +29,18 @@ constexpr std::array<std::string_view, 14> kBands{"23cm", "70cm", "2m",  "4m",  
 constexpr std::array<std::string_view, 5> kModes{"SSB", "RTTY", "FM", "AM", "CW"};
 
 constexpr std::array<ListSpec, 5> kLists{{
-    {"Combo1", kDays},
-    {"Combo2", kMonths},
-    {"Combo3", kYears},
-    {"Combo4", kBands},
-    {"Combo5", kModes},
+    {ControlId::Combo1, kDays},
+    {ControlId::Combo2, kMonths},
+    {ControlId::Combo3, kYears},
+    {ControlId::Combo4, kBands},
+    {ControlId::Combo5, kModes},
 }};
 
 }  // namespace
 
 std::span<const ListSpec> EntryLists() { return kLists; }
 
-std::size_t RowOf(std::string_view name) {
-    return static_cast<std::size_t>(
-        std::find_if(kControls.begin(), kControls.end(), [&](const ControlSpec& row) { return row.name == name; }) -
-        kControls.begin());
-}
-
-const ControlSpec* LabelOf(std::string_view field) {
+const ControlSpec* LabelOf(ControlId field) {
     const auto label =
         std::find_if(kControls.begin(), kControls.end(), [&](const ControlSpec& row) { return row.buddy == field; });
     return label == kControls.end() ? nullptr : &*label;

@@ -64,11 +64,11 @@ void FormHandlers::PresetDateAndTime() {
     const ClockReading now = clock_.utc();
     const MonthAbbreviations months = LocaleMonthAbbreviations();
     const auto format = [&](std::string_view pattern) { return FormatDate(pattern, now, months); };
-    view_.SetFieldText("Combo1", format("dd"));
+    view_.SetFieldText(ControlId::Combo1, format("dd"));
     view_.ShowCaption(kNoRecordsCaption);
-    view_.SetFieldText("Combo2", NameOfMonth(now.month));
-    view_.SetFieldText("Combo3", format("yyyy"));
-    view_.SetFieldText("Text2", format("hh:nn"));
+    view_.SetFieldText(ControlId::Combo2, NameOfMonth(now.month));
+    view_.SetFieldText(ControlId::Combo3, format("yyyy"));
+    view_.SetFieldText(ControlId::Text2, format("hh:nn"));
 }
 
 SaveOutcome FormHandlers::Save(Telling telling) {
@@ -78,9 +78,15 @@ SaveOutcome FormHandlers::Save(Telling telling) {
 
 void FormHandlers::Command1_Click() {
     const Running running(handlersRunning_);
-    const auto text = [this](std::string_view name) { return view_.FieldText(name); };
-    const QsoEntry entry{text("Text1"), text("Combo1"), text("Combo2"), text("Combo3"),
-                         text("Text2"), text("Combo4"), text("Combo5"), text("Text3")};
+    const auto text = [this](ControlId control) { return view_.FieldText(control); };
+    const QsoEntry entry{.callSign = text(ControlId::Text1),
+                         .day = text(ControlId::Combo1),
+                         .monthName = text(ControlId::Combo2),
+                         .year = text(ControlId::Combo3),
+                         .time = text(ControlId::Text2),
+                         .band = text(ControlId::Combo4),
+                         .mode = text(ControlId::Combo5),
+                         .rstSent = text(ControlId::Text3)};
     const RecordOutcome record = BuildAdifRecord(entry);
     if (!record.accepted()) {
         view_.ShowMessage({MessageKind::Validation, std::string(record.refusal)});
@@ -168,13 +174,15 @@ void FormHandlers::QuietSaveDue() {
     }
 }
 
-SaveOutcome FormHandlers::SessionEnding() {
-    SaveOutcome saved = Save();
-    if (!saved.notice.empty()) {
-        std::fprintf(stderr, "%s\n", saved.notice.c_str());
-        std::fflush(stderr);
-    }
-    return saved;
+int FormHandlers::SessionEnding() {
+    if (sessionEndStatus_) return *sessionEndStatus_;
+    const SaveOutcome saved = Save();
+    const bool failed = saved.status == SaveStatus::Failed;
+    if (!saved.notice.empty()) std::fprintf(stderr, "%s\n", saved.notice.c_str());
+    if (failed) std::fprintf(stderr, "%s\n", saved.message.text.c_str());
+    std::fflush(stderr);
+    sessionEndStatus_ = failed ? 1 : 0;
+    return *sessionEndStatus_;
 }
 
 }  // namespace vadozoz::ui

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "core/clock.h"
 #include "core/log_buffer.h"
@@ -56,10 +57,12 @@ public:
     void QuietSaveDue();
 
     // The system ends the program (logout, shutdown, a signal): saves
-    // without a box, as nobody may be there to answer one; its notices go to
-    // standard error. The caller ends the program, with status 1 after a
-    // failed save.
-    SaveOutcome SessionEnding();
+    // without a box, as nobody may be there to answer one; its notices and a
+    // failure's reason go to standard error. Gives the status the program
+    // ends with: 1 after a failed save, else 0. Only the first call saves,
+    // as the system may tell of the end more than once; the later ones give
+    // the same status.
+    int SessionEnding();
 
 private:
     // Marks a handler as running for its whole length, boxes included: the
@@ -79,6 +82,7 @@ private:
     LogBuffer log_;
     int handlersRunning_ = 0;
     bool leaving_ = false;
+    std::optional<int> sessionEndStatus_;
 };
 
 }  // namespace vadozoz::ui

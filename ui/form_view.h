@@ -6,23 +6,24 @@
 #include <string>
 #include <string_view>
 
+#include "control_table.h"
 #include "core/message.h"
 #include "question.h"
 
 namespace vadozoz::ui {
 
 // What the handler rules need of a window, whatever its toolkit. Controls
-// are named as in the control table; texts are UTF-8.
+// are addressed by their ids in the control table; texts are UTF-8.
 class FormView {
 public:
     virtual ~FormView() = default;
 
     // The text of a text box or of a combo box's field.
-    virtual std::string FieldText(std::string_view control) const = 0;
+    virtual std::string FieldText(ControlId control) const = 0;
     // A combo box points its list at the item when it holds it.
-    virtual void SetFieldText(std::string_view control, std::string_view text) = 0;
+    virtual void SetFieldText(ControlId control, std::string_view text) = 0;
     // Appends the items to a combo box's list; its field keeps its text.
-    virtual void FillList(std::string_view combo, std::span<const std::string_view> items) = 0;
+    virtual void FillList(ControlId combo, std::span<const std::string_view> items) = 0;
 
     // Frame1's caption, the record count; screen readers find it on the log box.
     virtual void ShowCaption(std::string_view caption) = 0;

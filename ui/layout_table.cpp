@@ -34,7 +34,7 @@ std::vector<std::string_view> TextsShown(const ControlSpec& row) {
         texts.push_back(shown);
     }
     for (const ListSpec& list : EntryLists()) {
-        if (list.combo == row.name) texts.insert(texts.end(), list.items.begin(), list.items.end());
+        if (list.combo == row.id) texts.insert(texts.end(), list.items.begin(), list.items.end());
     }
     return texts;
 }

@@ -16,19 +16,19 @@ bool IsField(ControlKind kind) { return kind == ControlKind::TextBox || kind == 
 }  // namespace
 
 void NameForScreenReaders(QWidget& form) {
-    const auto control = [&](std::string_view name) { return form.findChild<QWidget*>(Q(name)); };
+    const auto control = [&](ControlId id) { return form.findChild<QWidget*>(Q(Spec(id).name)); };
     for (const ControlSpec& row : kControls) {
-        QWidget* widget = control(row.name);
+        QWidget* widget = control(row.id);
         if (!widget) continue;
         if (!row.accessibleName.empty()) widget->setAccessibleName(Q(row.accessibleName));
         // The focus shows on the box's text field as well: it bears the name too.
         if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit()) {
             combo->lineEdit()->setAccessibleName(Q(row.accessibleName));
         }
-        if (auto* label = qobject_cast<QLabel*>(widget); label && !row.buddy.empty()) {
-            label->setBuddy(control(row.buddy));
+        if (auto* label = qobject_cast<QLabel*>(widget); label && row.buddy) {
+            label->setBuddy(control(*row.buddy));
         }
-        if (IsField(row.kind) && !row.accessibleName.empty() && !LabelOf(row.name)) {
+        if (IsField(row.kind) && !row.accessibleName.empty() && !LabelOf(row.id)) {
             auto* hidden = new QLabel(Q(row.accessibleName), widget->parentWidget());
             hidden->setObjectName(Q(row.name) + QStringLiteral("Name"));
             hidden->setBuddy(widget);

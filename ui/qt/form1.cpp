@@ -93,7 +93,7 @@ Form1::Form1(LogLocation location, FormClock clock) : handlers_(*this, std::move
 
 Form1::~Form1() = default;
 
-QWidget* Form1::Control(std::string_view name) const { return findChild<QWidget*>(Q(name)); }
+QWidget* Form1::Control(ControlId id) const { return findChild<QWidget*>(Q(Spec(id).name)); }
 
 void Form1::BuildControls() {
     // Created in tab order, so that Qt's focus chain starts at Text1 as well.
@@ -110,13 +110,13 @@ void Form1::BuildControls() {
         previous = widget;
     }
 
-    text1_ = findChild<QLineEdit*>(QStringLiteral("Text1"));
-    text4_ = findChild<QPlainTextEdit*>(QStringLiteral("Text4"));
+    text1_ = qobject_cast<QLineEdit*>(Control(ControlId::Text1));
+    text4_ = qobject_cast<QPlainTextEdit*>(Control(ControlId::Text4));
     connect(text1_, &QLineEdit::textChanged, this, &Form1::Text1_Change);
-    const auto button = [this](const char* name) { return findChild<QPushButton*>(QLatin1StringView(name)); };
-    connect(button("Command1"), &QPushButton::clicked, this, [this] { handlers_.Command1_Click(); });
-    connect(button("Command2"), &QPushButton::clicked, this, [this] { handlers_.Command2_Click(); });
-    connect(button("Command4"), &QPushButton::clicked, this, [this] { handlers_.Command4_Click(); });
+    const auto button = [this](ControlId id) { return qobject_cast<QPushButton*>(Control(id)); };
+    connect(button(ControlId::Command1), &QPushButton::clicked, this, [this] { handlers_.Command1_Click(); });
+    connect(button(ControlId::Command2), &QPushButton::clicked, this, [this] { handlers_.Command2_Click(); });
+    connect(button(ControlId::Command4), &QPushButton::clicked, this, [this] { handlers_.Command4_Click(); });
     logBox_ = new LogBox(text4_, handlers_.Log(), [this] { handlers_.LogChanged(); });
     quietSave_.setSingleShot(true);
     connect(&quietSave_, &QTimer::timeout, this, [this] { handlers_.QuietSaveDue(); });
@@ -149,21 +149,21 @@ void Form1::Text1_Change() {
     }
 }
 
-std::string Form1::FieldText(std::string_view control) const {
+std::string Form1::FieldText(ControlId control) const {
     QWidget* widget = Control(control);
     if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->currentText().toStdString();
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text().toStdString();
     return {};
 }
 
-void Form1::SetFieldText(std::string_view control, std::string_view text) {
+void Form1::SetFieldText(ControlId control, std::string_view text) {
     QWidget* widget = Control(control);
     if (auto* combo = qobject_cast<QComboBox*>(widget)) SetComboText(combo, Q(text));
     else if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(Q(text));
 }
 
-void Form1::FillList(std::string_view name, std::span<const std::string_view> items) {
-    auto* combo = qobject_cast<QComboBox*>(Control(name));
+void Form1::FillList(ControlId id, std::span<const std::string_view> items) {
+    auto* combo = qobject_cast<QComboBox*>(Control(id));
     const QString text = combo->currentText();
     for (std::string_view item : items) combo->addItem(Q(item));
     SetComboText(combo, text);  // adding items must not replace the text

@@ -39,9 +39,9 @@ private:
     void Text1_Change();
 
     // FormView
-    std::string FieldText(std::string_view control) const override;
-    void SetFieldText(std::string_view control, std::string_view text) override;
-    void FillList(std::string_view combo, std::span<const std::string_view> items) override;
+    std::string FieldText(ControlId control) const override;
+    void SetFieldText(ControlId control, std::string_view text) override;
+    void FillList(ControlId combo, std::span<const std::string_view> items) override;
     void ShowCaption(std::string_view caption) override;
     void CaretToEndOfLog() override;
     void ShowMessage(const Message& message) override;
@@ -52,7 +52,7 @@ private:
     void StopQuietSaveTimer() override;
     void CloseWindow() override;
 
-    QWidget* Control(std::string_view name) const;
+    QWidget* Control(ControlId id) const;
 
     FormHandlers handlers_;
     LogBox* logBox_ = nullptr;

@@ -68,10 +68,10 @@ struct SessionEnd::SignalPipe {
 struct SessionEnd::SignalPipe {};
 #endif
 
-SessionEnd::SessionEnd(std::function<SaveOutcome()> save, QObject* parent)
-    : QObject(parent), save_(std::move(save)), signals_(std::make_unique<SignalPipe>()) {
+SessionEnd::SessionEnd(std::function<int()> end, QObject* parent)
+    : QObject(parent), end_(std::move(end)), signals_(std::make_unique<SignalPipe>()) {
 #if QT_CONFIG(sessionmanager)
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { SaveAndEnd(); },
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { End(); },
             Qt::DirectConnection);
 #endif
 #ifdef Q_OS_UNIX
@@ -86,7 +86,7 @@ SessionEnd::SessionEnd(std::function<SaveOutcome()> save, QObject* parent)
         char drained[64];
         while (::read(signals_->fds[0], drained, sizeof drained) > 0) {
         }
-        SaveAndEnd();
+        End();
     });
     struct sigaction wake {};
     wake.sa_handler = WakeOnSignal;
@@ -102,16 +102,7 @@ SessionEnd::SessionEnd(std::function<SaveOutcome()> save, QObject* parent)
 
 SessionEnd::~SessionEnd() = default;
 
-void SessionEnd::SaveAndEnd() {
-    if (ending_) return;
-    ending_ = true;
-    const SaveOutcome saved = save_();
-    if (saved.status == SaveStatus::Failed) {
-        std::fprintf(stderr, "%s\n", saved.message.text.c_str());
-        std::fflush(stderr);
-    }
-    // Ends every running event loop, a message box's included.
-    QCoreApplication::exit(saved.status == SaveStatus::Failed ? 1 : 0);
-}
+// Ends every running event loop, a message box's included.
+void SessionEnd::End() { QCoreApplication::exit(end_()); }
 
 }  // namespace vadozoz::ui

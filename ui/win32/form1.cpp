@@ -87,7 +87,7 @@ Form1::~Form1() {
     if (window_) DestroyWindow(window_);
 }
 
-HWND Form1::Control(std::string_view name) const { return controls_[RowOf(name)]; }
+HWND Form1::Control(ControlId id) const { return controls_[RowOf(id)]; }
 
 bool Form1::Load() {
     if (!RegisterWindowClass()) return StartFailed(GetLastError());
@@ -141,10 +141,10 @@ void Form1::BuildControls() {
     };
     for (std::size_t row : byTab) {
         const ControlSpec& control = kControls[row];
-        if (control.kind == ControlKind::Frame || (control.kind == ControlKind::Label && !control.buddy.empty())) continue;
+        if (control.kind == ControlKind::Frame || (control.kind == ControlKind::Label && control.buddy)) continue;
         if (IsField(control.kind)) {
-            if (const ControlSpec* label = LabelOf(control.name)) {
-                create(RowOf(label->name));
+            if (const ControlSpec* label = LabelOf(control.id)) {
+                create(RowOf(label->id));
             } else {
                 Create(L"STATIC", control.accessibleName, SS_NOPREFIX, 0, window_, -1);
             }
@@ -157,7 +157,7 @@ void Form1::BuildControls() {
             create(row);
         }
     }
-    create(RowOf("Frame1"));
+    create(RowOf(ControlId::Frame1));
     for (std::size_t i = 0; i < kControls.size(); ++i) {
         if (!kControls[i].accessibleName.empty()) names_->Name(controls_[i], kControls[i].accessibleName);
     }
@@ -212,7 +212,7 @@ int Form1::Run() {
                                             {work.left, work.top, work.right - work.left, work.bottom - work.top});
     SetWindowPos(window_, nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(window_, SW_SHOWNORMAL);
-    SetFocus(Control("Text1"));
+    SetFocus(Control(ControlId::Text1));
     MSG message;
     BOOL got;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
@@ -229,7 +229,7 @@ bool Form1::PreTranslate(MSG& message) {
     // default, so elsewhere Enter presses none.
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
         HWND focus = GetFocus();
-        for (std::string_view button : {"Command1", "Command2", "Command4"}) {
+        for (const ControlId button : {ControlId::Command1, ControlId::Command2, ControlId::Command4}) {
             if (focus == Control(button)) {
                 // As the dialog manager presses a focused push button: no
                 // mouse press faked, which a key held at that moment can undo.
@@ -282,11 +282,11 @@ Form1::Answer Form1::OnCommand(WPARAM wParam, LPARAM lParam) {
     const HWND control = reinterpret_cast<HWND>(lParam);
     if (!control) return 0;  // Enter and Escape: no default or cancel button
     const WORD code = HIWORD(wParam);
-    if (control == Control("Text1") && code == EN_CHANGE) Text1_Change();
+    if (control == Control(ControlId::Text1) && code == EN_CHANGE) Text1_Change();
     if (code != BN_CLICKED) return 0;
-    if (control == Control("Command1")) handlers_.Command1_Click();
-    if (control == Control("Command2")) handlers_.Command2_Click();
-    if (control == Control("Command4")) handlers_.Command4_Click();
+    if (control == Control(ControlId::Command1)) handlers_.Command1_Click();
+    if (control == Control(ControlId::Command2)) handlers_.Command2_Click();
+    if (control == Control(ControlId::Command4)) handlers_.Command4_Click();
     return 0;
 }
 
@@ -299,7 +299,7 @@ Form1::Answer Form1::OnNotify(WPARAM, LPARAM lParam) {
 
 Form1::Answer Form1::OnDrawItem(WPARAM, LPARAM lParam) {
     const auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-    if (item->hwndItem != Control("Picture1")) return std::nullopt;
+    if (item->hwndItem != Control(ControlId::Picture1)) return std::nullopt;
     DrawPhotograph(*item, photograph_.get());
     return TRUE;
 }
@@ -316,7 +316,7 @@ Form1::Answer Form1::OnActivate(WPARAM wParam, LPARAM) {
     if (LOWORD(wParam) == WA_INACTIVE) {
         if (HWND focus = GetFocus(); focus && IsChild(window_, focus)) focused_ = focus;
     } else {
-        SetFocus(focused_ && IsWindow(focused_) ? focused_ : Control("Text1"));
+        SetFocus(focused_ && IsWindow(focused_) ? focused_ : Control(ControlId::Text1));
     }
     return 0;
 }
@@ -334,16 +334,12 @@ Form1::Answer Form1::OnDestroy(WPARAM, LPARAM) {
 }
 
 Form1::Answer Form1::OnQueryEndSession(WPARAM, LPARAM) {
-    EndSession();
+    handlers_.SessionEnding();
     return TRUE;
 }
 
 Form1::Answer Form1::OnEndSession(WPARAM wParam, LPARAM) {
-    if (wParam) {
-        EndSession();
-        std::fflush(stderr);
-        ExitProcess(static_cast<UINT>(status_));
-    }
+    if (wParam) ExitProcess(static_cast<UINT>(handlers_.SessionEnding()));
     return 0;
 }
 
@@ -362,7 +358,7 @@ Form1::Answer Form1::OnSettingChange(WPARAM wParam, LPARAM) {
 }
 
 void Form1::Text1_Change() {
-    HWND text1 = Control("Text1");
+    HWND text1 = Control(ControlId::Text1);
     const std::wstring text = WindowText(text1);
     // Setting the text raises this once more, nested; by then it is in
     // capitals and nothing is set. A change notice without a change of case
@@ -378,23 +374,12 @@ void Form1::Text1_Change() {
     SendMessageW(text1, EM_SCROLLCARET, 0, 0);
 }
 
-void Form1::EndSession() {
-    if (sessionSaved_) return;
-    sessionSaved_ = true;
-    // Nobody may be there to answer a box: the reason goes to standard error.
-    const SaveOutcome saved = handlers_.SessionEnding();
-    if (saved.status == SaveStatus::Failed) {
-        std::fprintf(stderr, "%s\n", saved.message.text.c_str());
-        status_ = 1;
-    }
-}
+std::string Form1::FieldText(ControlId control) const { return Utf8(WindowText(Control(control))); }
 
-std::string Form1::FieldText(std::string_view control) const { return Utf8(WindowText(Control(control))); }
-
-void Form1::SetFieldText(std::string_view control, std::string_view utf8) {
+void Form1::SetFieldText(ControlId control, std::string_view utf8) {
     HWND field = Control(control);
     const std::wstring text = Wide(utf8);
-    if (kControls[RowOf(control)].kind != ControlKind::ComboBox) {
+    if (Spec(control).kind != ControlKind::ComboBox) {
         SetWindowTextW(field, text.c_str());
         return;
     }
@@ -413,7 +398,7 @@ void Form1::SetFieldText(std::string_view control, std::string_view utf8) {
     SendMessageW(field, CB_SETEDITSEL, 0, 0);
 }
 
-void Form1::FillList(std::string_view combo, std::span<const std::string_view> items) {
+void Form1::FillList(ControlId combo, std::span<const std::string_view> items) {
     HWND field = Control(combo);
     for (std::string_view item : items) {
         SendMessageW(field, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
@@ -421,9 +406,9 @@ void Form1::FillList(std::string_view combo, std::span<const std::string_view> i
 }
 
 void Form1::ShowCaption(std::string_view caption) {
-    SetWindowTextW(Control("Frame1"), Wide(caption).c_str());
+    SetWindowTextW(Control(ControlId::Frame1), Wide(caption).c_str());
     // A screen reader finds the count on the log box too, which takes the focus.
-    names_->Describe(Control("Text4"), caption);
+    names_->Describe(Control(ControlId::Text4), caption);
 }
 
 void Form1::CaretToEndOfLog() {

@@ -35,9 +35,9 @@ public:
     int Run();
 
     // FormView
-    std::string FieldText(std::string_view control) const override;
-    void SetFieldText(std::string_view control, std::string_view utf8) override;
-    void FillList(std::string_view combo, std::span<const std::string_view> items) override;
+    std::string FieldText(ControlId control) const override;
+    void SetFieldText(ControlId control, std::string_view utf8) override;
+    void FillList(ControlId combo, std::span<const std::string_view> items) override;
     void ShowCaption(std::string_view caption) override;
     void CaretToEndOfLog() override;
     void ShowMessage(const Message& message) override;
@@ -70,9 +70,8 @@ private:
     void BuildControls();
     void LayOut(UINT dpi);
     void Text1_Change();
-    void EndSession();
     bool PreTranslate(MSG& message);
-    HWND Control(std::string_view name) const;
+    HWND Control(ControlId id) const;
 
     HINSTANCE instance_;
     FormHandlers handlers_;
@@ -85,8 +84,6 @@ private:
     OwnedIcon bigIcon_, smallIcon_;
     HWND focused_ = nullptr;
     int modals_ = 0;
-    int status_ = 0;
-    bool sessionSaved_ = false;
 };
 
 }  // namespace vadozoz::ui::win32

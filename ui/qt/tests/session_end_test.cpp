@@ -12,8 +12,6 @@ using namespace vadozoz::ui;
 
 namespace {
 
-SaveOutcome Outcome(SaveStatus status) { return {status, {MessageKind::Warning, "Impossibile salvare: disco pieno"}, {}}; }
-
 // Runs the program's event loop with a message box's loop open inside it,
 // raises `raised` there, and gives the status the program would end with
 // (-2 if the box's loop was not ended with the same status).
@@ -36,22 +34,21 @@ class SessionEndTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The status is what the session's end gives: 1 after a failed save.
     void signalSavesOnceAndEndsEveryLoop_data() {
         QTest::addColumn<int>("signal");
-        QTest::addColumn<SaveStatus>("saved");
         QTest::addColumn<int>("status");
-        QTest::newRow("SIGINT, written") << SIGINT << SaveStatus::Written << 0;
-        QTest::newRow("SIGTERM, nothing to save") << SIGTERM << SaveStatus::NothingToSave << 0;
-        QTest::newRow("SIGHUP, failed") << SIGHUP << SaveStatus::Failed << 1;
+        QTest::newRow("SIGINT, saved") << SIGINT << 0;
+        QTest::newRow("SIGTERM, saved") << SIGTERM << 0;
+        QTest::newRow("SIGHUP, failed") << SIGHUP << 1;
     }
     void signalSavesOnceAndEndsEveryLoop() {
         QFETCH(int, signal);
-        QFETCH(SaveStatus, saved);
         QFETCH(int, status);
         int saves = 0;
         SessionEnd end([&] {
             ++saves;
-            return Outcome(saved);
+            return status;
         });
         // A second signal before the first is handled saves nothing more.
         QCOMPARE(RaiseInsideABox({signal, SIGTERM}), status);
@@ -70,7 +67,7 @@ private slots:
         {
             SessionEnd end([&] {
                 ++saves;
-                return Outcome(SaveStatus::Written);
+                return 0;
             });
             QVERIFY(handlerOf(SIGINT) != interruptBefore);
             std::raise(SIGHUP);  // as under nohup

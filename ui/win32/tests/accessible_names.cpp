@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     for (std::size_t row = 0; row < vadozoz::ui::kControls.size(); ++row) {
         HWND control = GetDlgItem(window, kFirstId + static_cast<int>(row));
         const vadozoz::ui::ControlSpec& design = vadozoz::ui::kControls[row];
-        if (design.name == "Frame1") {
+        if (design.id == vadozoz::ui::ControlId::Frame1) {
             wchar_t text[256];
             GetWindowTextW(control, text, 256);
             caption = Utf8(text);
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         std::printf("%-8s name \"%s\"%s\n", std::string(design.name).c_str(), name.c_str(), ok ? "" : "  WRONG");
         failures += !ok;
     }
-    HWND log = GetDlgItem(window, kFirstId + static_cast<int>(vadozoz::ui::RowOf("Text4")));
+    HWND log = GetDlgItem(window, kFirstId + static_cast<int>(vadozoz::ui::RowOf(vadozoz::ui::ControlId::Text4)));
     const std::string description = Read(log).second;
     const bool ok = description == caption && !caption.empty();
     std::printf("Text4    description \"%s\"%s\n", description.c_str(), ok ? "" : ("  WRONG: Frame1 shows \"" + caption + "\"").c_str());

@@ -47,7 +47,7 @@ Layout LayoutOf(HWND window) {
         GetWindowRect(control, &rect);
         MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
         layout.controls.push_back(rect);
-        if (kControls[row].name == "Text1") {
+        if (kControls[row].id == ControlId::Text1) {
             LOGFONTW font{};
             GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
             layout.fontHeight = font.lfHeight;
