@@ -161,6 +161,17 @@ std::string LogFolder::FollowTheFolder(std::string& notice) {
     return {};
 }
 
+LogFolder::Readied LogFolder::Ready() {
+    std::string notice;
+    if (!held() && !unlocked_) {
+        Taken taken = Take();
+        if (taken.status != FolderStatus::Ours) return {false, std::move(taken.reason), {}};
+        notice = std::move(taken.notice);
+    }
+    std::string reason = FollowTheFolder(notice);
+    return {reason.empty(), std::move(reason), std::move(notice)};
+}
+
 std::string LogFolder::Tell(std::string notice, Telling telling) {
     if (telling == Telling::Later) {
         untold_ = Joined(std::move(untold_), notice);
@@ -191,15 +202,10 @@ SaveOutcome LogFolder::Save(std::string_view text, Telling telling) {
         return SaveOutcome{SaveStatus::Failed, SaveFailed(location_, reason), Tell(std::move(notice), telling)};
     };
     if (text.empty()) return {SaveStatus::NothingToSave, {}, Tell({}, telling)};
-    std::string notice;
-    if (!held() && !unlocked_) {
-        Taken taken = Take();
-        if (taken.status != FolderStatus::Ours) return failed(taken.reason, {});
-        notice = std::move(taken.notice);
-    }
-    if (const std::string reason = FollowTheFolder(notice); !reason.empty()) return failed(reason, notice);
+    Readied folder = Ready();
+    if (!folder.ready) return failed(folder.reason, std::move(folder.notice));
     SaveOutcome saved = SaveTempLog(location_, text, &stored_);
-    saved.notice = Tell(Joined(std::move(notice), saved.notice), telling);
+    saved.notice = Tell(Joined(std::move(folder.notice), saved.notice), telling);
     return saved;
 }
 
@@ -208,15 +214,10 @@ ExportOutcome LogFolder::Export(std::string_view text, const ClockReading& today
         return ExportOutcome{ExportStatus::SaveFailed, SaveFailed(location_, reason), {},
                              Tell(std::move(notice), Telling::Now)};
     };
-    std::string notice;
-    if (!held() && !unlocked_) {
-        Taken taken = Take();
-        if (taken.status != FolderStatus::Ours) return saveFailed(taken.reason, {});
-        notice = std::move(taken.notice);
-    }
-    if (const std::string reason = FollowTheFolder(notice); !reason.empty()) return saveFailed(reason, notice);
+    Readied folder = Ready();
+    if (!folder.ready) return saveFailed(folder.reason, std::move(folder.notice));
     ExportOutcome exported = ExportAdif(location_, text, today, months, &stored_);
-    exported.notice = Tell(Joined(std::move(notice), exported.notice), Telling::Now);
+    exported.notice = Tell(Joined(std::move(folder.notice), exported.notice), Telling::Now);
     return exported;
 }
 
