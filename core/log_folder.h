@@ -92,6 +92,9 @@ private:
     // Before each save and export: takes the folder where it is not held
     // yet (and the user has not chosen to go on without it), then follows it.
     Readied Ready();
+    // Where this run's files are reached: through the folder it holds, from
+    // the lock, else by path. For one call: the lock may go with a move.
+    LogPlace Place() const;
     // The notices of this save, with those kept for it, or kept for later.
     std::string Tell(std::string notice, Telling telling);
 
