@@ -42,7 +42,7 @@ LogLocation LogLocation::At(const std::filesystem::path& folder) {
 LogLocation DefaultLogLocation() {
 #ifdef _WIN32
     // Windows users know these paths from the messages, letter for letter.
-    return {std::filesystem::path(L"C:\\adif"), "C:\\adif", "c:\\adif\\log.ziz", -1};
+    return {std::filesystem::path(L"C:\\adif"), "C:\\adif", "c:\\adif\\log.ziz"};
 #else
     return LogLocation::At(HomeFolder() / "adif");
 #endif
