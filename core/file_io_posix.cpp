@@ -450,7 +450,9 @@ std::error_code WriteFileAtomically(const Where& target, std::string_view bytes,
     if (existing && HoldsAndFlushed(file, bytes, written)) return FlushFolder(file.Parent());
     const auto error = WriteThenName(
         file, file.name, [bytes](int fd) { return WriteAll(fd, bytes); },
-        [&](int fd) { return existing ? KeepModeAndOwner(fd, st) : std::error_code{}; }, Rename, written);
+        // Through `replaced`: clang before 16 cannot capture a structured binding.
+        [&replaced](int fd) { return replaced.existing ? KeepModeAndOwner(fd, replaced.st) : std::error_code{}; },
+        Rename, written);
     return error ? error : FlushFolder(file.Parent());
 }
 
