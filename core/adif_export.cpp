@@ -40,20 +40,20 @@ std::string ExportName(const ClockReading& day, const MonthAbbreviations& months
     return name.append(".adi");
 }
 
-int NextExportIndex(const LogLocation& location, const ClockReading& day, const MonthAbbreviations& months) {
+int NextExportIndex(const LogPlace& place, const ClockReading& day, const MonthAbbreviations& months) {
     for (int index = 3; index >= 1; --index) {
-        if (fileio::IsOrdinaryFile(location.InFolder(ExportName(day, months, index)))) return index + 1;
+        if (fileio::IsOrdinaryFile(place.InFolder(ExportName(day, months, index)))) return index + 1;
     }
     return 1;
 }
 
-ExportOutcome ExportAdif(const LogLocation& location, std::string_view logText, const ClockReading& today,
+ExportOutcome ExportAdif(const LogPlace& place, std::string_view logText, const ClockReading& today,
                          const MonthAbbreviations& months, StoredLog* stored) {
-    SaveOutcome saved = SaveTempLog(location, logText, stored);
+    SaveOutcome saved = SaveTempLog(place, logText, stored);
     if (saved.status == SaveStatus::Failed) {
         return {ExportStatus::SaveFailed, std::move(saved.message), {}, std::move(saved.notice)};
     }
-    const Where tempLog = location.TempLogInFolder();
+    const Where tempLog = place.TempLogInFolder();
     if (!fileio::IsOrdinaryFile(tempLog)) {
         return {ExportStatus::NoTempLog, {MessageKind::Information, std::string(NoTempLogMessage)}, {},
                 std::move(saved.notice)};
@@ -63,16 +63,16 @@ ExportOutcome ExportAdif(const LogLocation& location, std::string_view logText, 
     // has a second name elsewhere, is copied instead: an export is always an
     // ordinary file of this folder alone.
     const bool moved = fileio::IsOrdinaryFileWithOneName(tempLog);
-    const Where record = location.InFolder(std::string(ExportRecordName));
+    const Where record = place.InFolder(std::string(ExportRecordName));
     // The rules' name can be taken (a fifth export of the day, or a folder of
     // that name): then the next free number is used, never an existing file.
-    const int first = NextExportIndex(location, today, months);
-    Where target = location.InFolder(ExportName(today, months, first));
+    const int first = NextExportIndex(place, today, months);
+    Where target = place.InFolder(ExportName(today, months, first));
     std::error_code error;
     std::string bytes;
     if (!moved) error = fileio::ReadFile(tempLog, bytes, kMaxLogBytes);
     for (int index = first; !error; ++index) {
-        target = location.InFolder(ExportName(today, months, index));
+        target = place.InFolder(ExportName(today, months, index));
         if (moved) {
             error = fileio::RenameToNewName(tempLog, target);
         } else if (!fileio::NameTaken(target)) {
@@ -103,7 +103,7 @@ ExportOutcome ExportAdif(const LogLocation& location, std::string_view logText, 
         // The copy is made durable before log.ziz goes; until then taking the
         // copy back leaves everything as it was, so the records are never in
         // two files after a failure message.
-        error = fileio::FlushFolder(location.Folder());
+        error = fileio::FlushFolder(place.Folder());
         if (!error) error = fileio::RemoveName(tempLog);
         if (error) {
             if (const auto kept = fileio::RemoveName(target)) {
@@ -112,7 +112,7 @@ ExportOutcome ExportAdif(const LogLocation& location, std::string_view logText, 
                               fileio::Reason(kept),
                               true);
             }
-            fileio::FlushFolder(location.Folder());
+            fileio::FlushFolder(place.Folder());
             return failed("");
         }
     }
@@ -121,12 +121,13 @@ ExportOutcome ExportAdif(const LogLocation& location, std::string_view logText, 
 
     // The point of no return is behind: the export holds the log and log.ziz
     // is gone. A step that fails now is told, and never undone.
-    std::string done = "Il log ADIF è stato generato in " + location.shownFolder + "\r\nil log temporaneo verrà azzerato";
-    const auto late = fileio::FlushFolder(location.Folder());
+    std::string done =
+        "Il log ADIF è stato generato in " + place.location().shownFolder + "\r\nil log temporaneo verrà azzerato";
+    const auto late = fileio::FlushFolder(place.Folder());
     // The record goes once log.ziz is gone for good. Where that is not sure,
     // or the record cannot be deleted, it stays, harmless: with log.ziz gone,
     // the next start only drops it.
-    if (!moved && !late && !fileio::RemoveName(record)) fileio::FlushFolder(location.Folder());
+    if (!moved && !late && !fileio::RemoveName(record)) fileio::FlushFolder(place.Folder());
     if (late) {
         return {ExportStatus::Exported,
                 {MessageKind::Warning, done + "\r\nma la cartella non è stata scritta sul disco: " +
@@ -138,8 +139,8 @@ ExportOutcome ExportAdif(const LogLocation& location, std::string_view logText, 
             std::move(saved.notice)};
 }
 
-void FinishInterruptedExport(const LogLocation& location) {
-    const Where record = location.InFolder(std::string(ExportRecordName));
+void FinishInterruptedExport(const LogPlace& place) {
+    const Where record = place.InFolder(std::string(ExportRecordName));
     if (!fileio::IsOrdinaryFile(record)) return;
     std::string text;
     std::string heading, name, size, hash;
@@ -148,15 +149,15 @@ void FinishInterruptedExport(const LogLocation& location) {
         std::getline(in, heading) && std::getline(in, name) && std::getline(in, size) && std::getline(in, hash);
     }
     if (heading == kRecordHeading && IsExportName(name)) {
-        const Where exported = location.InFolder(name);
-        const Where tempLog = location.TempLogInFolder();
+        const Where exported = place.InFolder(name);
+        const Where tempLog = place.TempLogInFolder();
         std::string exportBytes, logBytes;
         const bool same = !fileio::ReadFile(exported, exportBytes, kMaxLogBytes) &&
                           !fileio::ReadFile(tempLog, logBytes, kMaxLogBytes) && exportBytes == logBytes &&
                           RecordText(name, exportBytes) == text;
-        if (same && !fileio::RemoveName(tempLog)) fileio::FlushFolder(location.Folder());
+        if (same && !fileio::RemoveName(tempLog)) fileio::FlushFolder(place.Folder());
     }
-    if (!fileio::RemoveName(record)) fileio::FlushFolder(location.Folder());
+    if (!fileio::RemoveName(record)) fileio::FlushFolder(place.Folder());
 }
 
 }  // namespace vadozoz

@@ -20,7 +20,7 @@ std::string ExportName(const ClockReading& day, const MonthAbbreviations& months
 
 // Which of the day's names the next export takes: one past the highest of
 // the first three that exists as an ordinary file, else the first.
-int NextExportIndex(const LogLocation& location, const ClockReading& day, const MonthAbbreviations& months);
+int NextExportIndex(const LogPlace& place, const ClockReading& day, const MonthAbbreviations& months);
 
 enum class ExportStatus { SaveFailed, NoTempLog, Exported, Failed };
 
@@ -47,13 +47,13 @@ inline constexpr std::string_view ExportRecordName = ".vadozoz-export";
 // A crash midway leaves either of the two as well, once the next start has
 // run FinishInterruptedExport. `stored` is the save's (SaveTempLog); after
 // an export there is no log.ziz.
-ExportOutcome ExportAdif(const LogLocation& location, std::string_view logText, const ClockReading& today,
+ExportOutcome ExportAdif(const LogPlace& place, std::string_view logText, const ClockReading& today,
                          const MonthAbbreviations& months, StoredLog* stored = nullptr);
 
 // At start, with the folder held: finishes an export of a copied log.ziz
 // that a crash cut short. Where the record's export holds the recorded
 // bytes and log.ziz still holds the same, log.ziz is deleted, as the export
 // would have; otherwise both stay. The record goes in either case.
-void FinishInterruptedExport(const LogLocation& location);
+void FinishInterruptedExport(const LogPlace& place);
 
 }  // namespace vadozoz

@@ -9,10 +9,14 @@
 // A seam in the file layer for the tests: it makes the n-th call of one kind
 // of step fail, or ends the process at the n-th step of any kind as a crash
 // would, so that what a failure or a crash leaves behind can be checked at
-// every step of a save and of an export. The program itself never arms it.
+// every step of a save and of an export. Only the test build defines
+// VADOZOZ_FAULT_SEAM: elsewhere each step's check is an empty inline that the
+// compiler drops, so the shipped programs hold none of this.
 namespace vadozoz::fileio {
 
 enum class Step { Fsync, Rename, Unlink, OpenFolder, Exchange, Lock };
+
+#ifdef VADOZOZ_FAULT_SEAM
 
 std::string StepName(Step step);
 
@@ -48,5 +52,11 @@ void RefuseSwaps();
 // Called by the file layer before each step: the error to fail it with, or
 // none to go on.
 std::error_code InjectedFault(Step step);
+
+#else
+
+inline std::error_code InjectedFault(Step) { return {}; }
+
+#endif
 
 }  // namespace vadozoz::fileio

@@ -67,7 +67,7 @@ public:
     const std::error_code& error() const { return error_; }  // Unavailable: why
 
     // POSIX: the descriptor of the held folder, for the file layer's *at
-    // calls (LogLocation::heldFolder); -1 elsewhere.
+    // calls (LogFolder::Place); -1 elsewhere.
     int FolderDescriptor() const;
 
     // Whether `path`, where the folder was taken, still names the held

@@ -62,7 +62,7 @@ std::string AlreadyOpen(const LogLocation& location) {
 
 }  // namespace
 
-LogFolder::LogFolder(LogLocation location) : location_(std::move(location)) { location_.heldFolder = -1; }
+LogFolder::LogFolder(LogLocation location) : location_(std::move(location)) {}
 
 LogFolder::LogFolder(LogFolder&& other) noexcept
     : location_(std::move(other.location_)),
@@ -89,7 +89,7 @@ LogFolder::~LogFolder() { SettleQuietly(); }
 void LogFolder::SettleQuietly() noexcept {
     // A version kept now is named by the next start.
     try {
-        SettleRetired(location_, stored_);
+        SettleRetired(Place(), stored_);
     } catch (...) {
     }
 }
@@ -111,13 +111,13 @@ LogFolder::Taken LogFolder::Take() {
             break;
     }
     lock_ = std::move(lock);
-    location_.heldFolder = lock_.FolderDescriptor();
+    const LogPlace place = Place();
     // No other copy can be midway through an export or a save now: what a
     // record or a temporary tells of is a run that ended.
-    FinishInterruptedExport(location_);
-    const fileio::Where tempLog = location_.TempLogInFolder();
+    FinishInterruptedExport(place);
+    const fileio::Where tempLog = place.TempLogInFolder();
     fileio::RemoveStaleTemporaries(tempLog);
-    fileio::RemoveStaleTemporaries(location_.InFolder(std::string(ExportRecordName)));
+    fileio::RemoveStaleTemporaries(place.InFolder(std::string(ExportRecordName)));
     // A linked log.ziz is saved beside the file it points to: that folder
     // is not held, so a temporary there goes only once its maker has ended.
     const fileio::Where file = fileio::FollowLinks(tempLog);
@@ -152,7 +152,6 @@ std::string LogFolder::FollowTheFolder(std::string& notice) {
         return {};
     }
     LogLocation moved = LogLocation::At(now);
-    moved.heldFolder = location_.heldFolder;
     notice = Joined(std::move(notice), "La cartella " + location_.shownFolder + " è stata spostata in " +
                                            moved.shownFolder + ": Vadozoz continua a salvare il log lì, in " +
                                            moved.shownTempLog);
@@ -160,6 +159,19 @@ std::string LogFolder::FollowTheFolder(std::string& notice) {
     movedUnknown_ = false;
     return {};
 }
+
+LogFolder::Readied LogFolder::Ready() {
+    std::string notice;
+    if (!held() && !unlocked_) {
+        Taken taken = Take();
+        if (taken.status != FolderStatus::Ours) return {false, std::move(taken.reason), {}};
+        notice = std::move(taken.notice);
+    }
+    std::string reason = FollowTheFolder(notice);
+    return {reason.empty(), std::move(reason), std::move(notice)};
+}
+
+LogPlace LogFolder::Place() const { return {location_, held() ? lock_.FolderDescriptor() : -1}; }
 
 std::string LogFolder::Tell(std::string notice, Telling telling) {
     if (telling == Telling::Later) {
@@ -173,7 +185,7 @@ void LogFolder::GoOnWithoutLock() {
     unlocked_ = true;
     // Another copy may be at work in the folder: only what runs that have
     // ended left behind goes.
-    const fileio::Where tempLog = location_.TempLogInFolder();
+    const fileio::Where tempLog = Place().TempLogInFolder();
     const fileio::Where file = fileio::FollowLinks(tempLog);
     fileio::RemoveStaleTemporaries(tempLog, true);
     if (file.path != tempLog.path) fileio::RemoveStaleTemporaries(file, true);
@@ -181,7 +193,7 @@ void LogFolder::GoOnWithoutLock() {
 }
 
 LoadOutcome LogFolder::Load() {
-    LoadOutcome loaded = LoadTempLog(location_);
+    LoadOutcome loaded = LoadTempLog(Place());
     stored_ = loaded.stored;
     return loaded;
 }
@@ -191,15 +203,10 @@ SaveOutcome LogFolder::Save(std::string_view text, Telling telling) {
         return SaveOutcome{SaveStatus::Failed, SaveFailed(location_, reason), Tell(std::move(notice), telling)};
     };
     if (text.empty()) return {SaveStatus::NothingToSave, {}, Tell({}, telling)};
-    std::string notice;
-    if (!held() && !unlocked_) {
-        Taken taken = Take();
-        if (taken.status != FolderStatus::Ours) return failed(taken.reason, {});
-        notice = std::move(taken.notice);
-    }
-    if (const std::string reason = FollowTheFolder(notice); !reason.empty()) return failed(reason, notice);
-    SaveOutcome saved = SaveTempLog(location_, text, &stored_);
-    saved.notice = Tell(Joined(std::move(notice), saved.notice), telling);
+    Readied folder = Ready();
+    if (!folder.ready) return failed(folder.reason, std::move(folder.notice));
+    SaveOutcome saved = SaveTempLog(Place(), text, &stored_);
+    saved.notice = Tell(Joined(std::move(folder.notice), saved.notice), telling);
     return saved;
 }
 
@@ -208,15 +215,10 @@ ExportOutcome LogFolder::Export(std::string_view text, const ClockReading& today
         return ExportOutcome{ExportStatus::SaveFailed, SaveFailed(location_, reason), {},
                              Tell(std::move(notice), Telling::Now)};
     };
-    std::string notice;
-    if (!held() && !unlocked_) {
-        Taken taken = Take();
-        if (taken.status != FolderStatus::Ours) return saveFailed(taken.reason, {});
-        notice = std::move(taken.notice);
-    }
-    if (const std::string reason = FollowTheFolder(notice); !reason.empty()) return saveFailed(reason, notice);
-    ExportOutcome exported = ExportAdif(location_, text, today, months, &stored_);
-    exported.notice = Tell(Joined(std::move(notice), exported.notice), Telling::Now);
+    Readied folder = Ready();
+    if (!folder.ready) return saveFailed(folder.reason, std::move(folder.notice));
+    ExportOutcome exported = ExportAdif(Place(), text, today, months, &stored_);
+    exported.notice = Tell(Joined(std::move(folder.notice), exported.notice), Telling::Now);
     return exported;
 }
 

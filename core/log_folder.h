@@ -84,6 +84,17 @@ private:
     // Held: the reason a save cannot go on (a deleted folder), else empty;
     // a move is told in `notice`.
     std::string FollowTheFolder(std::string& notice);
+    struct Readied {
+        bool ready;
+        std::string reason;  // not ready: why, to follow "...: " in a message
+        std::string notice;  // what taking or following the folder has to tell
+    };
+    // Before each save and export: takes the folder where it is not held
+    // yet (and the user has not chosen to go on without it), then follows it.
+    Readied Ready();
+    // Where this run's files are reached: through the folder it holds, from
+    // the lock, else by path. For one call: the lock may go with a move.
+    LogPlace Place() const;
     // The notices of this save, with those kept for it, or kept for later.
     std::string Tell(std::string notice, Telling telling);
 

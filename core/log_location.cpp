@@ -26,9 +26,13 @@ std::string ShownPath(const std::filesystem::path& path) {
     return {utf8.begin(), utf8.end()};
 }
 
-fileio::Where LogLocation::InFolder(const std::filesystem::path& name) const {
-    if (heldFolder >= 0) return {heldFolder, folder, name};
-    return name == "." ? fileio::Where(folder) : fileio::Where(folder / name);
+LogPlace::LogPlace(LogLocation location) : location_(std::move(location)) {}
+
+LogPlace::LogPlace(LogLocation location, int heldFolder) : location_(std::move(location)), heldFolder_(heldFolder) {}
+
+fileio::Where LogPlace::InFolder(const std::filesystem::path& name) const {
+    if (heldFolder_ >= 0) return {heldFolder_, location_.folder, name};
+    return name == "." ? fileio::Where(location_.folder) : fileio::Where(location_.folder / name);
 }
 
 LogLocation LogLocation::At(const std::filesystem::path& folder) {
@@ -38,7 +42,7 @@ LogLocation LogLocation::At(const std::filesystem::path& folder) {
 LogLocation DefaultLogLocation() {
 #ifdef _WIN32
     // Windows users know these paths from the messages, letter for letter.
-    return {std::filesystem::path(L"C:\\adif"), "C:\\adif", "c:\\adif\\log.ziz", -1};
+    return {std::filesystem::path(L"C:\\adif"), "C:\\adif", "c:\\adif\\log.ziz"};
 #else
     return LogLocation::At(HomeFolder() / "adif");
 #endif

@@ -13,23 +13,35 @@ struct LogLocation {
     std::filesystem::path folder;
     std::string shownFolder;
     std::string shownTempLog;
-    // Once the folder is held for the run (LogFolder), its descriptor: every
-    // file of the folder is then reached through it, so that a folder moved
-    // or replaced meanwhile is never mistaken for another at its old path.
-    // -1: by path. Valid while the LogFolder that set it lives.
-    int heldFolder = -1;
 
     static constexpr const char* kTempLogName = "log.ziz";
 
     std::filesystem::path TempLog() const { return folder / kTempLogName; }
 
+    // A location whose messages name the folder's real path.
+    static LogLocation At(const std::filesystem::path& folder);
+};
+
+// Where one load, save or export reaches the log folder's files: by path,
+// or through the folder a LogFolder holds, which it hands out from its lock
+// for that call (LogFolder::Place), so that a folder moved or replaced
+// meanwhile is never mistaken for another at its old path. A held place is
+// valid only while its LogFolder lives: never keep one beyond the call.
+class LogPlace {
+public:
+    LogPlace(LogLocation location);  // NOLINT: a location is a place, by path
+    LogPlace(LogLocation location, int heldFolder);
+
+    const LogLocation& location() const { return location_; }
+
     // A file of the folder, as the file layer reaches it.
     fileio::Where InFolder(const std::filesystem::path& name) const;
     fileio::Where Folder() const { return InFolder("."); }
-    fileio::Where TempLogInFolder() const { return InFolder(kTempLogName); }
+    fileio::Where TempLogInFolder() const { return InFolder(LogLocation::kTempLogName); }
 
-    // A location whose messages name the folder's real path.
-    static LogLocation At(const std::filesystem::path& folder);
+private:
+    LogLocation location_;
+    int heldFolder_ = -1;  // the held folder's descriptor; -1: by path
 };
 
 // "C:\adif" on Windows, the folder "adif" in the home folder elsewhere.

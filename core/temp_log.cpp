@@ -39,12 +39,12 @@ Message DanglingLinkNotice(const Where& tempLog) {
 
 }  // namespace
 
-std::string SettleRetired(const LogLocation& location, StoredLog& stored) {
+std::string SettleRetired(const LogPlace& place, StoredLog& stored) {
     if (!stored.retired) return {};
     std::optional<Where> kept;
-    fileio::SettleRetired(*stored.retired, fileio::FollowLinks(location.TempLogInFolder()), stored.retiredHash, kept);
+    fileio::SettleRetired(*stored.retired, fileio::FollowLinks(place.TempLogInFolder()), stored.retiredHash, kept);
     stored.retired.reset();
-    return kept ? KeptNotice(fileio::FollowLinks(location.TempLogInFolder()), *kept) : std::string();
+    return kept ? KeptNotice(fileio::FollowLinks(place.TempLogInFolder()), *kept) : std::string();
 }
 
 Message SaveFailed(const LogLocation& location, std::string_view reason) {
@@ -69,12 +69,12 @@ std::error_code EnsureLogFolder(const LogLocation& location) {
     return error;
 }
 
-SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, StoredLog* stored) {
+SaveOutcome SaveTempLog(const LogPlace& place, std::string_view text, StoredLog* stored) {
     if (text.empty()) return {SaveStatus::NothingToSave, {}, {}};
 
     std::string notice;
     const auto fail = [&](const std::string& reason) {
-        return SaveOutcome{SaveStatus::Failed, SaveFailed(location, reason), notice};
+        return SaveOutcome{SaveStatus::Failed, SaveFailed(place.location(), reason), notice};
     };
     std::string content;
     content.reserve(text.size() + 2);
@@ -93,7 +93,7 @@ SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, Stor
                         : "il testo non si potrebbe rileggere come log: inizia come testo UTF-16");
     }
 
-    const Where tempLog = location.TempLogInFolder();
+    const Where tempLog = place.TempLogInFolder();
     // Without what this run last had, nothing is taken for another version.
     const std::uint64_t ownHash = stored && stored->exists ? stored->hash : 0;
     const fileio::IsOwnVersion isOwn = [&](std::string_view old) {
@@ -109,7 +109,7 @@ SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, Stor
     if (!stored && replaced.retired) fileio::RemoveName(*replaced.retired);
     // The earlier save's retired version had until now to take late writes.
     if (stored && stored->retired && (!replaced.retired || replaced.retired->path != stored->retired->path)) {
-        notice = SettleRetired(location, *stored);
+        notice = SettleRetired(place, *stored);
     }
     // What is on disk now is this run's own, whatever failed after it got there.
     if (stored && replaced.inPlace) {
@@ -138,16 +138,16 @@ SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, Stor
                     fileio::Reason(error));
     }
     return {SaveStatus::Written,
-            {MessageKind::Information, "Il log temporaneo è stato aggiornato in " + location.shownTempLog},
+            {MessageKind::Information, "Il log temporaneo è stato aggiornato in " + place.location().shownTempLog},
             std::move(notice)};
 }
 
-LoadOutcome LoadTempLog(const LogLocation& location) {
-    const Where tempLog = location.TempLogInFolder();
+LoadOutcome LoadTempLog(const LogPlace& place) {
+    const Where tempLog = place.TempLogInFolder();
     const auto fail = [&](const std::string& reason) {
         return LoadOutcome{LoadStatus::Failed,
                            {},
-                           Warning("Impossibile leggere il log temporaneo " + ShownPath(location.TempLog()) +
+                           Warning("Impossibile leggere il log temporaneo " + ShownPath(place.location().TempLog()) +
                                    ": " + reason),
                            {}};
     };

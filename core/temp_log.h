@@ -36,7 +36,7 @@ struct StoredLog {
 
 // Deletes the version `stored` left retired, or keeps it where another
 // program wrote to it since; the notice says where. Every save does it.
-std::string SettleRetired(const LogLocation& location, StoredLog& stored);
+std::string SettleRetired(const LogPlace& place, StoredLog& stored);
 
 enum class SaveStatus { NothingToSave, Written, Failed };
 
@@ -62,7 +62,7 @@ Message SaveFailed(const LogLocation& location, std::string_view reason);
 // where it cannot be kept, the save fails and replaces nothing. A save
 // whose new file took the name but whose folder could not be flushed fails
 // saying so.
-SaveOutcome SaveTempLog(const LogLocation& location, std::string_view text, StoredLog* stored = nullptr);
+SaveOutcome SaveTempLog(const LogPlace& place, std::string_view text, StoredLog* stored = nullptr);
 
 enum class LoadStatus { NoTempLog, Loaded, Failed };
 
@@ -78,6 +78,6 @@ struct LoadOutcome {
 // with its byte-order mark is read as such (and saved in the program's
 // encoding); a file past kMaxLogBytes, one that is plainly not text, or one
 // that does not fit in memory fails the load, with the reason.
-LoadOutcome LoadTempLog(const LogLocation& location);
+LoadOutcome LoadTempLog(const LogPlace& place);
 
 }  // namespace vadozoz

@@ -91,7 +91,7 @@ public:
 
     // Beside a linked file as well, which an export has since unlinked.
     void SettleAsTheNextStart() const {
-        EXPECT_TRUE(SettleKeptVersions(fileio::FollowLinks(location.TempLogInFolder())).empty());
+        EXPECT_TRUE(SettleKeptVersions(fileio::FollowLinks(location.TempLog())).empty());
         if (scenario_.kind == Kind::Linked) {
             EXPECT_TRUE(SettleKeptVersions(elsewhere() / "real.log").empty());
         }
