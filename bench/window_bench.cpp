@@ -93,7 +93,7 @@ double PixelsPerTwip() {
 }
 
 QRect Rect(ui::ControlId id) {
-    return ui::ToQRect(ui::ToPixels(ui::Spec(id), PixelsPerTwip()));
+    return ui::ToQRect(ui::ToPixels(ui::ControlRow(id), PixelsPerTwip()));
 }
 
 QsoEntry EntryNow() {

@@ -78,7 +78,7 @@ static_assert([] {
     return true;
 }());
 
-constexpr const ControlSpec& Spec(ControlId id) { return kControls[RowOf(id)]; }
+constexpr const ControlSpec& ControlRow(ControlId id) { return kControls[RowOf(id)]; }
 
 // The label that names a field, or none.
 const ControlSpec* LabelOf(ControlId field);

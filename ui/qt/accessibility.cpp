@@ -16,7 +16,7 @@ bool IsField(ControlKind kind) { return kind == ControlKind::TextBox || kind == 
 }  // namespace
 
 void NameForScreenReaders(QWidget& form) {
-    const auto control = [&](ControlId id) { return form.findChild<QWidget*>(Q(Spec(id).name)); };
+    const auto control = [&](ControlId id) { return form.findChild<QWidget*>(Q(ControlRow(id).name)); };
     for (const ControlSpec& row : kControls) {
         QWidget* widget = control(row.id);
         if (!widget) continue;

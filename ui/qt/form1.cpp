@@ -93,7 +93,7 @@ Form1::Form1(LogLocation location, FormClock clock) : handlers_(*this, std::move
 
 Form1::~Form1() = default;
 
-QWidget* Form1::Control(ControlId id) const { return findChild<QWidget*>(Q(Spec(id).name)); }
+QWidget* Form1::Control(ControlId id) const { return findChild<QWidget*>(Q(ControlRow(id).name)); }
 
 void Form1::BuildControls() {
     // Created in tab order, so that Qt's focus chain starts at Text1 as well.

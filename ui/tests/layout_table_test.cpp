@@ -36,27 +36,27 @@ TEST(LayoutTable, CentredOrAtTheAreasEdge) {
 // At 96 dpi the table is whole pixels; elsewhere each edge is rounded on its
 // own, so neighbours keep their gaps.
 TEST(LayoutTable, TwipsToPixels) {
-    EXPECT_EQ(ToPixels(Spec(ControlId::Text4), 1.0 / 15), (PixelRect{240, 104, 617, 57}));
+    EXPECT_EQ(ToPixels(ControlRow(ControlId::Text4), 1.0 / 15), (PixelRect{240, 104, 617, 57}));
     EXPECT_EQ(ClientSize(1.0 / 15), (PixelSize{865, 256}));
     const double at150 = 144.0 / 1440;
-    const PixelRect text1 = ToPixels(Spec(ControlId::Text1), at150);
-    const PixelRect combo1 = ToPixels(Spec(ControlId::Combo1), at150);
+    const PixelRect text1 = ToPixels(ControlRow(ControlId::Text1), at150);
+    const PixelRect combo1 = ToPixels(ControlRow(ControlId::Combo1), at150);
     EXPECT_EQ(text1.left + text1.width, 134);  // 1335 twips, rounded on its own
     EXPECT_EQ(combo1.left, 156);
 }
 
 TEST(LayoutTable, TextsShownAreTheDesignTextOrItsStandInAndTheList) {
-    EXPECT_EQ(TextsShown(Spec(ControlId::Label1)), std::vector<std::string_view>{"Nominativo"});
-    EXPECT_EQ(TextsShown(Spec(ControlId::Frame1)), std::vector<std::string_view>{"1000000 record presenti"});
-    EXPECT_EQ(TextsShown(Spec(ControlId::Combo5)), (std::vector<std::string_view>{"SSB", "SSB", "RTTY", "FM", "AM", "CW"}));
-    EXPECT_TRUE(TextsShown(Spec(ControlId::Text1)).empty());
+    EXPECT_EQ(TextsShown(ControlRow(ControlId::Label1)), std::vector<std::string_view>{"Nominativo"});
+    EXPECT_EQ(TextsShown(ControlRow(ControlId::Frame1)), std::vector<std::string_view>{"1000000 record presenti"});
+    EXPECT_EQ(TextsShown(ControlRow(ControlId::Combo5)), (std::vector<std::string_view>{"SSB", "SSB", "RTTY", "FM", "AM", "CW"}));
+    EXPECT_TRUE(TextsShown(ControlRow(ControlId::Text1)).empty());
 }
 
 // The factor is the least at which every text fits, whatever the margins.
 TEST(LayoutTable, FactorFitsTheWidestText) {
     const PixelSize margins{10, 4};
     const auto space = [&](PixelSize size) { return PixelSize{size.width - margins.width, size.height - margins.height}; };
-    const ControlSpec& button = Spec(ControlId::Command1);  // 73 x 25 at 96 dpi
+    const ControlSpec& button = ControlRow(ControlId::Command1);  // 73 x 25 at 96 dpi
     const TextFit fits[] = {{&button, {63, 21}, space}};
     EXPECT_DOUBLE_EQ(LayoutFactor(fits, 96), 1.0);
     const TextFit wide[] = {{&button, {136, 21}, space}};

@@ -379,7 +379,7 @@ std::string Form1::FieldText(ControlId control) const { return Utf8(WindowText(C
 void Form1::SetFieldText(ControlId control, std::string_view utf8) {
     HWND field = Control(control);
     const std::wstring text = Wide(utf8);
-    if (Spec(control).kind != ControlKind::ComboBox) {
+    if (ControlRow(control).kind != ControlKind::ComboBox) {
         SetWindowTextW(field, text.c_str());
         return;
     }

@@ -86,7 +86,7 @@ SIZE MarginsOf(HWND control, ControlKind kind, UINT dpi) {
 }  // namespace
 
 void PlaceControls(const Controls& controls, double pixelsPerTwip) {
-    const PixelRect frame = ToPixels(Spec(ControlId::Frame1), pixelsPerTwip);
+    const PixelRect frame = ToPixels(ControlRow(ControlId::Frame1), pixelsPerTwip);
     for (std::size_t i = 0; i < kControls.size(); ++i) {
         const ControlSpec& row = kControls[i];
         PixelRect place = ToPixels(row, pixelsPerTwip);
