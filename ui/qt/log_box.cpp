@@ -3,12 +3,11 @@
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "qt_text.h"
 
@@ -39,111 +38,91 @@ protected:
 LogBox::LogBox(QPlainTextEdit* box, LogBuffer& buffer, std::function<void()> onChange)
     : QObject(box),
       box_(box),
-      buffer_(buffer),
-      onChange_(std::move(onChange)),
+      model_(buffer, u"\n", [this](const LogBoxModel::Show& show) { Show(show); }, std::move(onChange)),
       wordWrap_(box->wordWrapMode()) {
     box_->installEventFilter(new PlainEnter(this));
-    buffer_.SetListener([this](const LogChange& change) {
-        if (!editing_) MirrorIntoBox(change);
-        onChange_();
-    });
+    if (!buffer.GetText().empty()) Show({LogBoxModel::Show::How::Whole, 0, 0, model_.BoxText()});
     connect(box_->document(), &QTextDocument::contentsChange, this, &LogBox::TakeUserEdit);
+    // An edit of the document inside contentsChange would upset Qt's own
+    // layout of the edit being reported; contentsChanged comes after it.
+    connect(box_->document(), &QTextDocument::contentsChanged, this, &LogBox::ShowAnew);
 }
 
-void LogBox::MirrorIntoBox(const LogChange& change) {
+void LogBox::Show(const LogBoxModel::Show& show) {
     mirroring_ = true;
-    const std::string_view text = buffer_.GetText();
-    if (const std::optional<ProgramEdit> edit = TakeProgramEdit(lines_, text, change, 1)) {
-        FollowLongWords();
-        QTextCursor span(box_->document());
-        span.beginEditBlock();
-        span.setPosition(static_cast<int>(edit->from));
-        span.setPosition(static_cast<int>(edit->to), QTextCursor::KeepAnchor);
-        span.insertText(Q16(BoxTextOf(edit->text)));
-        span.endEditBlock();
-    } else if (const std::optional<std::string_view> added = TakeProgramChange(lines_, text, change)) {
-        // Records at the end: no reset of the whole box.
-        FollowLongWords();
-        QTextCursor end(box_->document());
-        end.movePosition(QTextCursor::End);
-        end.insertText(Q16(BoxTextOf(*added)));
-    } else {
-        FollowLongWords();
-        if (text.empty()) {
-            box_->clear();
-        } else {
-            box_->setPlainText(Q16(BoxTextOf(text)));
+    FollowLongWords();
+    switch (show.how) {
+        case LogBoxModel::Show::How::InPlace: {
+            QTextCursor span(box_->document());
+            span.beginEditBlock();
+            span.setPosition(static_cast<int>(show.from));
+            span.setPosition(static_cast<int>(show.to), QTextCursor::KeepAnchor);
+            span.insertText(Q16(show.text));
+            span.endEditBlock();
+            break;
         }
+        case LogBoxModel::Show::How::AtEnd: {
+            QTextCursor end(box_->document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(Q16(show.text));
+            break;
+        }
+        case LogBoxModel::Show::How::Whole:
+            if (show.text.empty()) {
+                box_->clear();
+            } else {
+                box_->setPlainText(Q16(show.text));
+            }
+            break;
     }
     mirroring_ = false;
 }
 
-// `removed` is not needed: the text after the edit tells where it ended,
-// since what follows an edit is the same before and after it. (Qt may also
-// count the document's last paragraph end in both `removed` and `added`.)
+// Qt's `removed` is not needed: the lengths before and after the edit tell
+// it, since what follows an edit is the same before and after it.
 void LogBox::TakeUserEdit(int position, int /*removed*/, int added) {
     if (mirroring_) return;
-    QTextDocument* doc = box_->document();
-    const int length = doc->characterCount() - 1;  // without the final paragraph end
-    position = std::clamp(position, 0, length);
-    const int end = std::clamp(position + added, position, length);
-    const QTextBlock first = doc->findBlock(position);
-    const QTextBlock last = doc->findBlock(end);
-
-    // The edited lines: from the first one to the last one, which before the
-    // edit was as many lines from the end as it is now.
-    const auto firstLine = static_cast<std::size_t>(first.blockNumber());
-    const auto linesAfter = static_cast<std::size_t>(doc->blockCount() - 1 - last.blockNumber());
-    const std::size_t oldLast = std::max(firstLine, lines_.Count() - 1 - std::min(linesAfter, lines_.Count() - 1));
-
-    // Where the edit begins and where the old text it replaced ended, in
-    // bytes, each found from the place of its line and the units before or
-    // after it within the line.
-    const std::string_view log = buffer_.GetText();
-    const LogLine head = lines_.At(firstLine);
-    const LogLine tail = lines_.At(oldLast);
-    const std::size_t headStart = lines_.StartOf(firstLine);
-    const std::size_t tailStart = oldLast == firstLine ? headStart : lines_.StartOf(oldLast);
-    const auto headUnits = static_cast<std::size_t>(position - first.position());
-    const auto tailUnits = static_cast<std::size_t>(last.position() + last.length() - 1 - end);
-    const std::size_t start =
-        headStart + BytesBefore(log.substr(headStart, head.bytes), head.units, headUnits);
-    const std::size_t tailEnd = tailStart + tail.bytes;
-    const std::size_t oldEnd = std::clamp(
-        tailStart + BytesBefore(log.substr(tailStart, tail.bytes), tail.units,
-                                tail.units - std::min(tailUnits, tail.units)),
-        start, tailEnd);
-
-    QTextCursor span(doc);
-    span.setPosition(position);
-    span.setPosition(end, QTextCursor::KeepAnchor);
-    const QString selected = span.selectedText();
-    const std::string inserted = LogTextOf(U16(selected));
-
-    // The edited lines as they are now: the kept head, what was typed (one
-    // line per paragraph end in it), the kept tail; their sizes in the box
-    // are Qt's.
-    std::vector<LogLine> lines;
-    std::size_t from = 0;
-    for (QTextBlock block = first;; block = block.next()) {
-        const std::size_t to = std::min(inserted.find("\r\n", from), inserted.size());
-        const bool isFirst = block == first;
-        const bool isLast = block == last || !block.next().isValid();
-        std::string line;
-        if (isFirst) line.append(log.substr(headStart, start - headStart));
-        line.append(inserted, from, to - from);
-        if (isLast) line.append(log.substr(oldEnd, tailEnd - oldEnd));
-        lines.push_back({line.size(), static_cast<std::size_t>(block.length() - 1),
-                         line.size() > kLongWordBytes && HasLongWord(line, kLongWordBytes)});
-        from = to + 2;
-        if (isLast) break;
-    }
-    lines_.Replace(firstLine, oldLast - firstLine + 1, lines);
+    const std::size_t oldLength = model_.Length();
+    const auto newLength = static_cast<std::size_t>(box_->document()->characterCount() - 1);
+    std::optional<BoxEdit> edit = ReportedEdit(static_cast<std::size_t>(std::max(position, 0)),
+                                               static_cast<std::size_t>(std::max(added, 0)), oldLength, newLength);
+    // An edit Qt told otherwise: the whole texts compared, once.
+    if (!edit) edit = DifferenceOf(model_.BoxText(), Read(0, newLength));
+    reshow_ = model_.TakeEdit(*edit, [this](std::size_t from, std::size_t count) { return Read(from, count); });
     FollowLongWords();
+}
 
-    editing_ = true;
-    buffer_.Replace(start, oldEnd - start, inserted);
-    editing_ = false;
+void LogBox::ShowAnew() {
+    if (!reshow_ || mirroring_) return;
+    const LogBoxModel::Reshow reshow = *std::exchange(reshow_, std::nullopt);
+    // Joined to the user's edit, so that one undo takes back both; the
+    // caret stays where the edit put it.
+    mirroring_ = true;
+    const int anchor = box_->textCursor().anchor();
+    const int caret = box_->textCursor().position();
+    QTextCursor span(box_->document());
+    span.joinPreviousEditBlock();
+    span.setPosition(static_cast<int>(reshow.from));
+    span.setPosition(static_cast<int>(reshow.to), QTextCursor::KeepAnchor);
+    span.insertText(Q16(reshow.text));
+    span.endEditBlock();
+    const int length = box_->document()->characterCount() - 1;
+    QTextCursor kept(box_->document());
+    kept.setPosition(std::min(anchor, length));
+    kept.setPosition(std::min(caret, length), QTextCursor::KeepAnchor);
+    box_->setTextCursor(kept);
+    mirroring_ = false;
+}
+
+// A selection gives each paragraph end as U+2029; the box writes it "\n".
+std::u16string LogBox::Read(std::size_t from, std::size_t count) const {
+    QTextCursor span(box_->document());
+    const int length = box_->document()->characterCount() - 1;
+    span.setPosition(std::min(static_cast<int>(from), length));
+    span.setPosition(std::min(static_cast<int>(from + count), length), QTextCursor::KeepAnchor);
+    QString text = span.selectedText();
+    text.replace(QChar::ParagraphSeparator, QChar::LineFeed);
+    return std::u16string(U16(text));
 }
 
 // Qt's word wrap looks for the end of a word before it gives up and breaks
@@ -153,7 +132,7 @@ void LogBox::TakeUserEdit(int position, int /*removed*/, int added) {
 // what word wrap does with the long word anyway, and it lays out in a time
 // in proportion to the text.
 void LogBox::FollowLongWords() {
-    const auto mode = lines_.LongWordLines() > 0 ? QTextOption::WrapAnywhere : wordWrap_;
+    const auto mode = model_.HasLongWords() ? QTextOption::WrapAnywhere : wordWrap_;
     if (box_->wordWrapMode() != mode) box_->setWordWrapMode(mode);
 }
 

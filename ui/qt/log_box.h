@@ -5,40 +5,35 @@
 #include <QTextOption>
 #include <functional>
 
+#include <optional>
+
 #include "core/log_buffer.h"
-#include "ui/box_text.h"
-#include "ui/log_lines.h"
+#include "ui/log_box_model.h"
 
 class QPlainTextEdit;
 
 namespace vadozoz::ui {
 
-// Keeps the log box and the LogBuffer one text. The buffer is the model:
-// a program change (SetText, Append, Clear) is mirrored into the box with
-// the box's own notifications held back, and what the user types is fed
-// into the buffer as an edit of the same bytes. Either way `onChange` then
-// runs once, synchronously, and not at all when the text stayed the same.
-//
-// A box position becomes a log offset through the sizes of the lines (see
-// LogLines), so an edit costs the lines it touches, whatever the characters.
-// Only the edited span is read from the box; the rest of the log is never
-// taken back from it (see box_text.h for what the box shows).
+// The log box: Qt's plain text box, showing the LogBoxModel's answers and
+// telling it the user's edits as Qt reports them.
 class LogBox : public QObject {
 public:
     LogBox(QPlainTextEdit* box, LogBuffer& buffer, std::function<void()> onChange);
 
 private:
-    void MirrorIntoBox(const LogChange& change);
+    void Show(const LogBoxModel::Show& show);
     void TakeUserEdit(int position, int removed, int added);
+    void ShowAnew();
+    std::u16string Read(std::size_t from, std::size_t count) const;
     void FollowLongWords();
 
     QPlainTextEdit* box_;
-    LogBuffer& buffer_;
-    std::function<void()> onChange_;
-    LogLines lines_;
+    LogBoxModel model_;
     QTextOption::WrapMode wordWrap_;  // the box's own wrap mode
-    bool mirroring_ = false;  // the box is being set from the buffer
-    bool editing_ = false;    // the buffer is being set from the box
+    // Lines the box shows otherwise than the log holds them, set right once
+    // Qt has finished the edit.
+    std::optional<LogBoxModel::Reshow> reshow_;
+    bool mirroring_ = false;  // the box is being set from the model
 };
 
 }  // namespace vadozoz::ui

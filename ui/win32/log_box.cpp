@@ -7,14 +7,12 @@
 
 #include "box_text_view.h"
 #include "core/text_encoding.h"
-#include "ui/box_text.h"
 
 namespace vadozoz::ui::win32 {
 namespace {
 
 // The control's paragraph end: CR LF, two positions.
 constexpr std::u16string_view kParagraphEnd = u"\r\n";
-constexpr std::size_t kEndUnits = kParagraphEnd.size();
 
 const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
@@ -66,26 +64,19 @@ LogBox::LogBox(HWND parent, int id, LogBuffer& buffer, std::function<void()> onC
                            // Word wrap and no scroll bars: no ES_AUTOHSCROLL, WS_HSCROLL or WS_VSCROLL.
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, 0, 0,
                            0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr)),
-      buffer_(buffer),
-      onChange_(std::move(onChange)) {
+      model_(buffer, kParagraphEnd, [this](const LogBoxModel::Show& show) { Show(show); }, std::move(onChange)) {
     SendMessageW(box_, EM_SETLIMITTEXT, 0, 0);  // no limit but the system's
     control_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(box_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LogBox::Procedure)));
     Controls().push_back({box_, control_, this});
-    lines_.Reset(LinesOf(buffer_.GetText()));
-    if (!buffer_.GetText().empty()) {
+    if (!buffer.GetText().empty()) {
         mirroring_ = true;
-        SetWindowTextW(box_, Wide(BoxTextOf(buffer_.GetText(), kParagraphEnd)));
+        SetWindowTextW(box_, Wide(model_.BoxText()));
         mirroring_ = false;
     }
-    buffer_.SetListener([this](const LogChange& change) {
-        if (!editing_) MirrorIntoBox(change);
-        onChange_();
-    });
 }
 
 LogBox::~LogBox() {
-    buffer_.SetListener({});
     const bool ours = IsWindow(box_) &&
                       GetWindowLongPtrW(box_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&LogBox::Procedure);
     if (ours) SetWindowLongPtrW(box_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control_));
@@ -195,26 +186,24 @@ LogBox::Selection LogBox::CurrentSelection() const {
     return {start, end};
 }
 
-void LogBox::MirrorIntoBox(const LogChange& change) {
-    mirroring_ = true;
-    const std::string_view text = buffer_.GetText();
-    if (const std::optional<ProgramEdit> edit = TakeProgramEdit(lines_, text, change, kEndUnits)) {
-        // One edit the control's undo takes back.
-        SendMessageW(box_, EM_SETSEL, edit->from, static_cast<LPARAM>(edit->to));
-        SendMessageW(box_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Wide(BoxTextOf(edit->text, kParagraphEnd))));
-    } else if (const std::optional<std::string_view> added = TakeProgramChange(lines_, text, change)) {
-        // Records at the end: no reset of the whole box.
-        const auto end = static_cast<WPARAM>(Length());
-        SendMessageW(box_, EM_SETSEL, end, static_cast<LPARAM>(end));
-        SendMessageW(box_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Wide(BoxTextOf(*added, kParagraphEnd))));
-    } else {
-        SetWindowTextW(box_, Wide(BoxTextOf(text, kParagraphEnd)));
+void LogBox::Show(const LogBoxModel::Show& show) {
+    switch (show.how) {
+        case LogBoxModel::Show::How::InPlace:
+            ReplaceInBox(show.from, show.to, show.text, true);
+            break;
+        case LogBoxModel::Show::How::AtEnd:
+            ReplaceInBox(Length(), Length(), show.text, false);
+            break;
+        case LogBoxModel::Show::How::Whole:
+            mirroring_ = true;
+            SetWindowTextW(box_, Wide(show.text));
+            mirroring_ = false;
+            break;
     }
-    mirroring_ = false;
 }
 
 void LogBox::TakeUserEdit() {
-    const std::size_t oldLength = lines_.TotalUnits(kEndUnits);
+    const std::size_t oldLength = model_.Length();
     const std::size_t newLength = Length();
     std::optional<BoxEdit> edit;
     if (typing_) {
@@ -224,100 +213,29 @@ void LogBox::TakeUserEdit() {
     if (!edit) {
         // An edit we could not foresee: the whole texts compared, once.
         const BoxTextView box(box_, control_);
-        edit = DifferenceOf(BoxTextOf(buffer_.GetText(), kParagraphEnd), box.Text());
+        edit = DifferenceOf(model_.BoxText(), box.Text());
     }
-    Take(*edit);
+    const std::optional<LogBoxModel::Reshow> reshow =
+        model_.TakeEdit(*edit, [this](std::size_t from, std::size_t count) {
+            const BoxTextView box(box_, control_);
+            const std::u16string_view now = box.Text();
+            return std::u16string(now.substr(std::min(from, now.size()), count));
+        });
+    if (reshow) {
+        // The caret stays where the user's edit put it.
+        const Selection caret = CurrentSelection();
+        ReplaceInBox(reshow->from, reshow->to, reshow->text, false);
+        SendMessageW(box_, EM_SETSEL, caret.start, static_cast<LPARAM>(caret.end));
+    }
     // A second change within the same keystroke starts from here.
     if (typing_) typing_ = CurrentSelection();
 }
 
-BoxEdit LogBox::Widened(BoxEdit edit) const {
-    const std::string_view log = buffer_.GetText();
-    // Units of the old text on either side of a box position within its line.
-    const auto splits = [&](std::size_t position, std::size_t& back, std::size_t& forward) {
-        const LogLines::Place place = lines_.Locate(position, kEndUnits);
-        const LogLine& line = lines_.At(place.line);
-        if (place.units > line.units) {  // between the CR and the LF
-            back = place.units - line.units;
-            forward = kEndUnits - back;
-            return true;
-        }
-        if (line.units == line.bytes || place.units == 0 || place.units == line.units) return false;
-        const std::string_view text = log.substr(lines_.StartOf(place.line), line.bytes);
-        const std::size_t bytes = BytesBefore(text, line.units, place.units);
-        if (UnitsOf(text.substr(0, bytes)) == place.units) return false;
-        back = 1;  // the two halves of a surrogate pair
-        forward = 1;
-        return true;
-    };
-    std::size_t back = 0;
-    std::size_t forward = 0;
-    if (splits(edit.at, back, forward)) {
-        edit.at -= back;
-        edit.removed += back;
-        edit.inserted += back;
-    }
-    if (splits(edit.at + edit.removed, back, forward)) {
-        edit.removed += forward;
-        edit.inserted += forward;
-    }
-    return edit;
-}
-
-std::size_t LogBox::LogOffsetOf(std::size_t position) const {
-    const LogLines::Place place = lines_.Locate(position, kEndUnits);
-    const LogLine& line = lines_.At(place.line);
-    const std::size_t start = lines_.StartOf(place.line);
-    return start + BytesBefore(std::string_view(buffer_.GetText()).substr(start, line.bytes), line.units,
-                               std::min(place.units, line.units));
-}
-
-// The edit's lines as they are now: the kept head of the first, what was
-// typed, the kept tail of the last; taken into the line table and the
-// buffer. Where the control shows them otherwise than it would show the
-// log (a pasted lone LF or NUL, a CR LF made of two halves), it is set to
-// show them so.
-void LogBox::Take(BoxEdit edit) {
-    edit = Widened(edit);
-    const std::string_view log = buffer_.GetText();
-    const std::size_t firstLine = lines_.Locate(edit.at, kEndUnits).line;
-    const std::size_t lastLine = lines_.Locate(edit.at + edit.removed, kEndUnits).line;
-    const std::size_t headStart = lines_.StartOf(firstLine);
-    const std::size_t tailEnd = lines_.StartOf(lastLine) + lines_.At(lastLine).bytes;
-    const std::size_t start = LogOffsetOf(edit.at);
-    const std::size_t oldEnd = std::max(start, LogOffsetOf(edit.at + edit.removed));
-    const std::size_t boxStart = lines_.UnitStartOf(firstLine, kEndUnits);
-
-    std::string inserted;
-    std::u16string shown;
-    {
-        const BoxTextView box(box_, control_);
-        const std::u16string_view now = box.Text();
-        inserted = LogTextOf(now.substr(std::min(edit.at, now.size()), edit.inserted), kParagraphEnd);
-        std::string lines(log.substr(headStart, start - headStart));
-        lines += inserted;
-        lines += log.substr(oldEnd, tailEnd - oldEnd);
-        const std::u16string expected = BoxTextOf(lines, kParagraphEnd);
-        if (now.substr(std::min(boxStart, now.size()), expected.size()) != expected) shown = expected;
-        lines_.Replace(firstLine, lastLine - firstLine + 1, LinesOf(lines));
-    }
-    if (!shown.empty()) {
-        // Shown anew as the log holds it: the caret stays
-        // where the user's edit put it.
-        const Selection caret = CurrentSelection();
-        ReplaceInBox(boxStart, boxStart + shown.size(), shown);
-        SendMessageW(box_, EM_SETSEL, caret.start, static_cast<LPARAM>(caret.end));
-    }
-
-    editing_ = true;
-    buffer_.Replace(start, oldEnd - start, inserted);
-    editing_ = false;
-}
-
-void LogBox::ReplaceInBox(std::size_t from, std::size_t to, const std::u16string& text) {
+// `undoable`: one edit the control's undo takes back.
+void LogBox::ReplaceInBox(std::size_t from, std::size_t to, const std::u16string& text, bool undoable) {
     mirroring_ = true;
     SendMessageW(box_, EM_SETSEL, from, static_cast<LPARAM>(to));
-    SendMessageW(box_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Wide(text)));
+    SendMessageW(box_, EM_REPLACESEL, undoable, reinterpret_cast<LPARAM>(Wide(text)));
     mirroring_ = false;
 }
 

@@ -9,21 +9,15 @@
 #include <string>
 #include <string_view>
 
-#include "box_edit.h"
 #include "core/log_buffer.h"
-#include "ui/log_lines.h"
+#include "ui/log_box_model.h"
 
 namespace vadozoz::ui::win32 {
 
-// The log box: Windows' multi-line edit control kept one text with the
-// LogBuffer. The buffer is the model: a program change (SetText, Append,
-// Clear) is mirrored into the control, an append inserted at its end; what
-// the user types is fed into the buffer as an edit of the same bytes.
-// Either way `onChange` then runs once, synchronously, and not at all when
-// the text stayed the same.
+// The log box: Windows' multi-line edit control, showing the LogBoxModel's
+// answers and telling it the user's edits.
 //
-// The control is never read back where it was not edited, so what it shows
-// by a stand-in (box_text.h) stays in the log. The edit is found without
+// The edit is found without
 // reading the whole text: the selection before a keystroke, paste, cut or
 // deletion, and the length and caret after it, tell which span changed; an
 // edit made any other way (undo, an input method, another program) is found
@@ -55,21 +49,13 @@ private:
     // Runs `handle` with the selection before it kept as typing_.
     LRESULT Typed(const std::function<LRESULT()>& handle);
 
-    void MirrorIntoBox(const LogChange& change);
+    void Show(const LogBoxModel::Show& show);
     void TakeUserEdit();
-    void Take(BoxEdit edit);
-    // Widens the edit to whole characters of the old text: neither half of a
-    // paragraph end nor of a surrogate pair.
-    BoxEdit Widened(BoxEdit edit) const;
-    // The log offset of a box position that starts a character.
-    std::size_t LogOffsetOf(std::size_t position) const;
-    void ReplaceInBox(std::size_t from, std::size_t to, const std::u16string& text);
+    void ReplaceInBox(std::size_t from, std::size_t to, const std::u16string& text, bool undoable);
 
     HWND box_;
     WNDPROC control_ = nullptr;  // the edit control's own window procedure
-    LogBuffer& buffer_;
-    std::function<void()> onChange_;
-    LogLines lines_;
+    LogBoxModel model_;
     // The selection before a keystroke, paste, cut or deletion that the
     // control is handling now.
     struct Selection {
@@ -79,8 +65,7 @@ private:
     void KeepPairWhole(bool forward);
     std::optional<Selection> typing_;
     char16_t pendingHigh_ = 0;  // the first half of a character typed in two
-    bool mirroring_ = false;  // the control is being set from the buffer
-    bool editing_ = false;    // the buffer is being set from the control
+    bool mirroring_ = false;  // the control is being set from the model
 };
 
 }  // namespace vadozoz::ui::win32

@@ -32,8 +32,9 @@
 #include "fixed_clock.h"
 #include "modal_watcher.h"
 #include "temp_folder.h"
+#include "ui/box_text.h"
+#include "ui/log_lines.h"
 #include "ui/qt/form1.h"
-#include "ui/qt/log_box.h"
 #include "ui/qt/qt_text.h"
 #include "ui/tests/capital_cases.h"
 #include "ui/texts.h"
@@ -869,6 +870,32 @@ private slots:
     }
 
     // A note typed without Enter stays a note: Salva starts a line of its own.
+    // A paste of what the box shows by a stand-in (a line separator, a NUL)
+    // goes into the log as pasted and shows as the log is shown; one undo
+    // takes the paste back whole, the caret after it throughout.
+    void pasteOfCharactersTheBoxShowsOtherwise() {
+        fs::create_directory(folder());
+        WriteBytes(tempLog(), std::string(kRecord));
+        open();
+        QPlainTextEdit* box = get<QPlainTextEdit>("Text4");
+        box->setFocus();
+        QTextCursor caret = box->textCursor();
+        caret.setPosition(3);
+        box->setTextCursor(caret);
+        const QString pasted = QStringLiteral("a") + QChar::LineSeparator + QChar(0) + QStringLiteral("b");
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        std::string log(kRecord);
+        log.insert(3, std::string("a\xE2\x80\xA8") + '\0' + "b");
+        QCOMPARE(form_->Log().GetText(), log);
+        checkBoxMatchesLog();
+        QCOMPARE(box->textCursor().position(), 7);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form_->Log().GetText(), std::string(kRecord));
+        checkBoxMatchesLog();
+        QCOMPARE(box->textCursor().position(), 3);
+    }
+
     void salvaAfterANoteStartsALine_data() {
         QTest::addColumn<std::string>("before");
         QTest::newRow("empty log") << std::string();

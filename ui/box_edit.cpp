@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace vadozoz::ui::win32 {
+namespace vadozoz::ui {
 
 std::optional<BoxEdit> TypedEdit(std::size_t selectionStart, std::size_t selectionEnd, std::size_t oldLength,
                                  std::size_t newLength, std::size_t caret) {
@@ -20,6 +20,14 @@ std::optional<BoxEdit> TypedEdit(std::size_t selectionStart, std::size_t selecti
     return BoxEdit{selectionStart, removed, inserted};
 }
 
+std::optional<BoxEdit> ReportedEdit(std::size_t at, std::size_t inserted, std::size_t oldLength,
+                                    std::size_t newLength) {
+    if (at > oldLength || at > newLength) return std::nullopt;
+    inserted = std::min(inserted, newLength - at);
+    if (oldLength + inserted < newLength || oldLength + inserted - newLength > oldLength - at) return std::nullopt;
+    return BoxEdit{at, oldLength + inserted - newLength, inserted};
+}
+
 BoxEdit DifferenceOf(std::u16string_view before, std::u16string_view after) {
     const std::size_t shorter = std::min(before.size(), after.size());
     std::size_t head = 0;
@@ -29,4 +37,4 @@ BoxEdit DifferenceOf(std::u16string_view before, std::u16string_view after) {
     return {head, before.size() - head - tail, after.size() - head - tail};
 }
 
-}  // namespace vadozoz::ui::win32
+}  // namespace vadozoz::ui
