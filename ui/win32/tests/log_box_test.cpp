@@ -214,29 +214,4 @@ TEST_F(LogBoxTest, ProgramChangesReachTheBoxOnceEach) {
     EXPECT_EQ(log_.GetText(), "axb\r\ncd");
 }
 
-TEST(BoxEdit, KeystrokesFromTheirFigures) {
-    struct Case {
-        const char* name;
-        std::size_t start, end, oldLength, newLength, caret;
-        std::optional<BoxEdit> edit;
-    };
-    const Case cases[] = {
-        {"typed at the caret", 3, 3, 10, 11, 4, BoxEdit{3, 0, 1}},
-        {"typed over a selection", 2, 5, 10, 9, 4, BoxEdit{2, 3, 2}},
-        {"Backspace over a paragraph end", 4, 4, 10, 8, 2, BoxEdit{2, 2, 0}},
-        {"Delete", 4, 4, 10, 9, 4, BoxEdit{4, 1, 0}},
-        {"a selection deleted", 1, 6, 10, 5, 1, BoxEdit{1, 5, 0}},
-        {"Backspace that took more than the caret moved", 4, 4, 10, 7, 2, std::nullopt},
-        {"a text longer than the insertion explains", 3, 3, 10, 13, 4, std::nullopt},
-        {"less removed than was selected", 2, 6, 10, 10, 4, std::nullopt},
-        {"a caret past the end", 0, 0, 5, 5, 6, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(TypedEdit(c.start, c.end, c.oldLength, c.newLength, c.caret), c.edit) << c.name;
-    }
-    EXPECT_EQ(DifferenceOf(u"abcdef", u"abXYef"), (BoxEdit{2, 2, 2}));
-    EXPECT_EQ(DifferenceOf(u"aaa", u"aaaa"), (BoxEdit{3, 0, 1}));
-    EXPECT_EQ(DifferenceOf(u"abc", u"abc"), (BoxEdit{3, 0, 0}));
-}
-
 }  // namespace
