@@ -38,10 +38,10 @@
 #include "core/month_names.h"
 #include "core/record_count.h"
 #include "core/temp_log.h"
+#include "ui/box_text.h"
 #include "ui/control_table.h"
 #include "ui/qt/form1.h"
 #include "ui/qt/layout_scale.h"
-#include "ui/qt/log_box.h"
 #include "ui/qt/qt_text.h"
 
 namespace {
