@@ -249,6 +249,12 @@ LRESULT CALLBACK Form1::Procedure(HWND window, UINT message, WPARAM wParam, LPAR
         form->window_ = window;
     }
     auto* form = reinterpret_cast<Form1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form && message == WM_NCDESTROY) {
+        // The window's last message: the form no longer has a window.
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        form->window_ = nullptr;
+        form = nullptr;
+    }
     return form ? form->OnMessage(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -328,7 +334,6 @@ Form1::Answer Form1::OnClose(WPARAM, LPARAM) {
 
 Form1::Answer Form1::OnDestroy(WPARAM, LPARAM) {
     logBox_.reset();
-    window_ = nullptr;
     PostQuitMessage(0);
     return 0;
 }
