@@ -52,15 +52,9 @@ void LogBox::Show(const LogBoxModel::Show& show) {
     mirroring_ = true;
     FollowLongWords();
     switch (show.how) {
-        case LogBoxModel::Show::How::InPlace: {
-            QTextCursor span(box_->document());
-            span.beginEditBlock();
-            span.setPosition(static_cast<int>(show.from));
-            span.setPosition(static_cast<int>(show.to), QTextCursor::KeepAnchor);
-            span.insertText(Q16(show.text));
-            span.endEditBlock();
+        case LogBoxModel::Show::How::InPlace:
+            Replace(show.from, show.to, show.text, Undo::OwnStep);
             break;
-        }
         case LogBoxModel::Show::How::AtEnd: {
             QTextCursor end(box_->document());
             end.movePosition(QTextCursor::End);
@@ -100,18 +94,26 @@ void LogBox::ShowAnew() {
     mirroring_ = true;
     const int anchor = box_->textCursor().anchor();
     const int caret = box_->textCursor().position();
-    QTextCursor span(box_->document());
-    span.joinPreviousEditBlock();
-    span.setPosition(static_cast<int>(reshow.from));
-    span.setPosition(static_cast<int>(reshow.to), QTextCursor::KeepAnchor);
-    span.insertText(Q16(reshow.text));
-    span.endEditBlock();
+    Replace(reshow.from, reshow.to, reshow.text, Undo::WithTheEditBefore);
     const int length = box_->document()->characterCount() - 1;
     QTextCursor kept(box_->document());
     kept.setPosition(std::min(anchor, length));
     kept.setPosition(std::min(caret, length), QTextCursor::KeepAnchor);
     box_->setTextCursor(kept);
     mirroring_ = false;
+}
+
+void LogBox::Replace(std::size_t from, std::size_t to, const std::u16string& text, Undo undo) {
+    QTextCursor span(box_->document());
+    if (undo == Undo::OwnStep) {
+        span.beginEditBlock();
+    } else {
+        span.joinPreviousEditBlock();
+    }
+    span.setPosition(static_cast<int>(from));
+    span.setPosition(static_cast<int>(to), QTextCursor::KeepAnchor);
+    span.insertText(Q16(text));
+    span.endEditBlock();
 }
 
 // A selection gives each paragraph end as U+2029; the box writes it "\n".

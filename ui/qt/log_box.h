@@ -24,6 +24,10 @@ private:
     void Show(const LogBoxModel::Show& show);
     void TakeUserEdit(int position, int removed, int added);
     void ShowAnew();
+    // The box's [from, to) replaced by `text`, one step of its undo or part
+    // of the step before.
+    enum class Undo { OwnStep, WithTheEditBefore };
+    void Replace(std::size_t from, std::size_t to, const std::u16string& text, Undo undo);
     std::u16string Read(std::size_t from, std::size_t count) const;
     void FollowLongWords();
 
