@@ -11,9 +11,13 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "core/adif_export.h"
 #include "core/file_faults.h"
@@ -264,6 +268,36 @@ INSTANTIATE_TEST_SUITE_P(SavesAndExports, EachStepFails, ::testing::ValuesIn(kSc
 // a save or an export in turn, and then started again: the records are in
 // log.ziz or in one export, never in both, and nothing of the program's is
 // left, in the folder or beside the file a linked log.ziz points to.
+// Opens the folder in a child process, sets it up by `setUp` (false: it
+// could not), then saves or exports with the process ended before file step
+// `step`. True when it ended there, false when it ran to its end; nothing
+// when the child failed otherwise (a failure is added).
+std::optional<bool> EndedAtStep(const Scenario& s, const LogLocation& location, int step,
+                                const std::function<bool(LogFolder&)>& setUp) {
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        return std::nullopt;
+    }
+    if (child == 0) {
+        FolderOutcome run = OpenLogFolder(location);
+        if (run.status != FolderStatus::Ours || !setUp(run.folder)) std::_Exit(2);
+        fileio::DieAtStep(step);
+        if (s.exporting) {
+            run.folder.Export(s.text, kDay, kMonths);
+        } else {
+            run.folder.Save(s.text);
+        }
+        std::_Exit(0);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 2) {
+        ADD_FAILURE() << "the child failed before the save: status " << status;
+        return std::nullopt;
+    }
+    return WEXITSTATUS(status) == fileio::kDiedAtStep;
+}
+
 class CrashAtEachStep : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(CrashAtEachStep, TheNextStartLeavesTheRecordsInOneFile) {
@@ -273,24 +307,8 @@ TEST_P(CrashAtEachStep, TheNextStartLeavesTheRecordsInOneFile) {
     for (int step = 1;; ++step) {
         SCOPED_TRACE("ended before step " + std::to_string(step));
         Folder f(s);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            FolderOutcome run = OpenLogFolder(f.location);
-            if (run.status != FolderStatus::Ours) std::_Exit(2);
-            fileio::DieAtStep(step);
-            if (s.exporting) {
-                run.folder.Export(s.text, kDay, kMonths);
-            } else {
-                run.folder.Save(s.text);
-            }
-            std::_Exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_NE(WEXITSTATUS(status), 2);
-        const bool crashed = WEXITSTATUS(status) == fileio::kDiedAtStep;
+        const std::optional<bool> crashed = EndedAtStep(s, f.location, step, [](LogFolder&) { return true; });
+        ASSERT_TRUE(crashed.has_value());
 
         ASSERT_EQ(OpenLogFolder(f.location).status, FolderStatus::Ours);  // the next start
         const auto exports = f.Exports();
@@ -306,7 +324,7 @@ TEST_P(CrashAtEachStep, TheNextStartLeavesTheRecordsInOneFile) {
             EXPECT_FALSE(logThere) << "the records are in log.ziz and in " << exports[0];
         }
         f.ExpectNoTemporaries();
-        if (!crashed) break;  // it ran to its end: a crash came before every step
+        if (!*crashed) break;  // it ran to its end: a crash came before every step
     }
 }
 
@@ -337,25 +355,13 @@ TEST(CrashWithAnotherWriter, TheNextStartKeepsItsVersionOnceAndSaysSo) {
             SCOPED_TRACE(std::string(s.what) + ", ended before step " + std::to_string(step));
             Folder f(s);
             const fs::path real = s.kind == Kind::Linked ? f.elsewhere() / "real.log" : f.location.TempLog();
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                FolderOutcome run = OpenLogFolder(f.location);
-                if (run.status != FolderStatus::Ours || run.folder.Load().status != LoadStatus::Loaded) std::_Exit(2);
+            const std::optional<bool> crashed = EndedAtStep(s, f.location, step, [&](LogFolder& folder) {
+                if (folder.Load().status != LoadStatus::Loaded) return false;
                 std::ofstream(real, std::ios::binary | std::ios::app) << theirs;
-                fileio::DieAtStep(step);
                 if (c.noSwap) fileio::RefuseSwaps();
-                if (s.exporting) {
-                    run.folder.Export(s.text, kDay, kMonths);
-                } else {
-                    run.folder.Save(s.text);
-                }
-                std::_Exit(0);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status));
-            ASSERT_NE(WEXITSTATUS(status), 2);
+                return true;
+            });
+            ASSERT_TRUE(crashed.has_value());
 
             const FolderOutcome next = OpenLogFolder(f.location);
             ASSERT_EQ(next.status, FolderStatus::Ours);
@@ -372,7 +378,7 @@ TEST(CrashWithAnotherWriter, TheNextStartKeepsItsVersionOnceAndSaysSo) {
             }
             EXPECT_GE(found, 1u) << "the other program's record is lost";
             f.ExpectNoTemporaries();
-            if (WEXITSTATUS(status) != fileio::kDiedAtStep) break;
+            if (!*crashed) break;
         }
     }
 }
