@@ -14,20 +14,34 @@ enum class ControlKind { Picture, Frame, Label, TextBox, LogBox, ComboBox, Butto
 
 // The controls of the main window, by their designer names, in the table's
 // order: a control is addressed by its id, so that a mistyped one does not
-// compile and no row is looked up by a string.
+// compile and no row is looked up by a string. Each name is written once,
+// here, and makes both the id and the name the windows and tests know.
+#define VADOZOZ_CONTROLS(X)                                                                                  \
+    X(Picture1) X(Frame1) X(Label1) X(Text1) X(Combo1) X(Combo2) X(Label2) X(Combo3) X(Text2) X(Label3)     \
+    X(Combo4) X(Label5) X(Combo5) X(Label6) X(Text3) X(Label4) X(Text4) X(Command1) X(Command2) X(Command4)
+
 enum class ControlId : std::uint8_t {
-    Picture1, Frame1, Label1, Text1, Combo1, Combo2, Label2, Combo3, Text2, Label3,
-    Combo4, Label5, Combo5, Label6, Text3, Label4, Text4, Command1, Command2, Command4,
+#define VADOZOZ_CONTROL_ID(name) name,
+    VADOZOZ_CONTROLS(VADOZOZ_CONTROL_ID)
+#undef VADOZOZ_CONTROL_ID
+};
+
+inline constexpr std::array kControlNames{
+#define VADOZOZ_CONTROL_NAME(name) std::string_view(#name),
+    VADOZOZ_CONTROLS(VADOZOZ_CONTROL_NAME)
+#undef VADOZOZ_CONTROL_NAME
 };
 
 // The control's row in kControls.
 constexpr std::size_t RowOf(ControlId id) { return static_cast<std::size_t>(id); }
 
+// The designer's name: the window's object name, as the tests know it.
+constexpr std::string_view NameOf(ControlId id) { return kControlNames[RowOf(id)]; }
+
 // One control of the main window, placed in twips relative to its parent
 // (the window, or Frame1 for the entry row).
 struct ControlSpec {
     ControlId id;
-    std::string_view name;  // the designer's, as the window's object names and tests know it
     ControlKind kind;
     bool inFrame;
     int left, top, width, height;  // twips
@@ -40,34 +54,36 @@ struct ControlSpec {
     std::string_view shows;
     std::string_view accessibleName;  // what a screen reader calls the control
     std::optional<ControlId> buddy;   // for a label: the field it names
+
+    constexpr std::string_view Name() const { return NameOf(id); }
 };
 
 inline constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch
 inline constexpr int kClientWidth = 12975;
 inline constexpr int kClientHeight = 3840;
 
-inline constexpr std::array<ControlSpec, RowOf(ControlId::Command4) + 1> kControls{{
-    // id and name, kind, in Frame1, left, top, width, height, tab, text, shows, accessible name, buddy
-    {ControlId::Picture1, "Picture1", ControlKind::Picture, false, 0, 0, 3495, 3855, 19, "", "", "Scala di sintonia", {}},
-    {ControlId::Frame1, "Frame1", ControlKind::Frame, false, 3600, 120, 9255, 1335, 0, "Frame1", "1000000 record presenti", "", {}},
-    {ControlId::Label1, "Label1", ControlKind::Label, true, 240, 360, 855, 255, 2, "Nominativo", "", "", ControlId::Text1},
-    {ControlId::Text1, "Text1", ControlKind::TextBox, true, 120, 720, 1215, 315, 1, "", "", "Nominativo", {}},
-    {ControlId::Combo1, "Combo1", ControlKind::ComboBox, true, 1560, 720, 855, 315, 3, "Combo1", "31", "Giorno", {}},
-    {ControlId::Combo2, "Combo2", ControlKind::ComboBox, true, 2520, 720, 1215, 315, 4, "Combo2", "Settembre", "Mese", {}},
-    {ControlId::Label2, "Label2", ControlKind::Label, true, 2760, 360, 975, 255, 6, "Data", "", "", {}},
-    {ControlId::Combo3, "Combo3", ControlKind::ComboBox, true, 3840, 720, 975, 315, 5, "Combo3", "2020", "Anno", {}},
-    {ControlId::Text2, "Text2", ControlKind::TextBox, true, 4920, 720, 855, 315, 7, "text2", "00:00", "UTC", {}},
-    {ControlId::Label3, "Label3", ControlKind::Label, true, 5040, 360, 615, 255, 8, "UTC", "", "", ControlId::Text2},
-    {ControlId::Combo4, "Combo4", ControlKind::ComboBox, true, 5880, 720, 975, 315, 11, "10m", "", "Banda", {}},
-    {ControlId::Label5, "Label5", ControlKind::Label, true, 6000, 360, 735, 255, 13, "Banda", "", "", ControlId::Combo4},
-    {ControlId::Combo5, "Combo5", ControlKind::ComboBox, true, 6960, 720, 975, 315, 12, "SSB", "", "Mode", {}},
-    {ControlId::Label6, "Label6", ControlKind::Label, true, 7080, 360, 735, 255, 14, "Mode", "", "", ControlId::Combo5},
-    {ControlId::Text3, "Text3", ControlKind::TextBox, true, 8040, 720, 855, 315, 9, "59", "", "RST", {}},
-    {ControlId::Label4, "Label4", ControlKind::Label, true, 8160, 360, 615, 255, 10, "RST", "", "", ControlId::Text3},
-    {ControlId::Text4, "Text4", ControlKind::LogBox, false, 3600, 1560, 9255, 855, 17, "", "", "Log", {}},
-    {ControlId::Command1, "Command1", ControlKind::Button, false, 6360, 2760, 1095, 375, 15, "Salva", "", "Salva", {}},
-    {ControlId::Command2, "Command2", ControlKind::Button, false, 7680, 2760, 1095, 375, 16, "Esci", "", "Esci", {}},
-    {ControlId::Command4, "Command4", ControlKind::Button, false, 11160, 2760, 1215, 375, 18, "Genera Log", "", "Genera Log", {}},
+inline constexpr std::array<ControlSpec, kControlNames.size()> kControls{{
+    // id, kind, in Frame1, left, top, width, height, tab, text, shows, accessible name, buddy
+    {ControlId::Picture1, ControlKind::Picture, false, 0, 0, 3495, 3855, 19, "", "", "Scala di sintonia", {}},
+    {ControlId::Frame1, ControlKind::Frame, false, 3600, 120, 9255, 1335, 0, "Frame1", "1000000 record presenti", "", {}},
+    {ControlId::Label1, ControlKind::Label, true, 240, 360, 855, 255, 2, "Nominativo", "", "", ControlId::Text1},
+    {ControlId::Text1, ControlKind::TextBox, true, 120, 720, 1215, 315, 1, "", "", "Nominativo", {}},
+    {ControlId::Combo1, ControlKind::ComboBox, true, 1560, 720, 855, 315, 3, "Combo1", "31", "Giorno", {}},
+    {ControlId::Combo2, ControlKind::ComboBox, true, 2520, 720, 1215, 315, 4, "Combo2", "Settembre", "Mese", {}},
+    {ControlId::Label2, ControlKind::Label, true, 2760, 360, 975, 255, 6, "Data", "", "", {}},
+    {ControlId::Combo3, ControlKind::ComboBox, true, 3840, 720, 975, 315, 5, "Combo3", "2020", "Anno", {}},
+    {ControlId::Text2, ControlKind::TextBox, true, 4920, 720, 855, 315, 7, "text2", "00:00", "UTC", {}},
+    {ControlId::Label3, ControlKind::Label, true, 5040, 360, 615, 255, 8, "UTC", "", "", ControlId::Text2},
+    {ControlId::Combo4, ControlKind::ComboBox, true, 5880, 720, 975, 315, 11, "10m", "", "Banda", {}},
+    {ControlId::Label5, ControlKind::Label, true, 6000, 360, 735, 255, 13, "Banda", "", "", ControlId::Combo4},
+    {ControlId::Combo5, ControlKind::ComboBox, true, 6960, 720, 975, 315, 12, "SSB", "", "Mode", {}},
+    {ControlId::Label6, ControlKind::Label, true, 7080, 360, 735, 255, 14, "Mode", "", "", ControlId::Combo5},
+    {ControlId::Text3, ControlKind::TextBox, true, 8040, 720, 855, 315, 9, "59", "", "RST", {}},
+    {ControlId::Label4, ControlKind::Label, true, 8160, 360, 615, 255, 10, "RST", "", "", ControlId::Text3},
+    {ControlId::Text4, ControlKind::LogBox, false, 3600, 1560, 9255, 855, 17, "", "", "Log", {}},
+    {ControlId::Command1, ControlKind::Button, false, 6360, 2760, 1095, 375, 15, "Salva", "", "Salva", {}},
+    {ControlId::Command2, ControlKind::Button, false, 7680, 2760, 1095, 375, 16, "Esci", "", "Esci", {}},
+    {ControlId::Command4, ControlKind::Button, false, 11160, 2760, 1215, 375, 18, "Genera Log", "", "Genera Log", {}},
 }};
 
 // Each row sits at its id's place, so that an id always finds its own row.

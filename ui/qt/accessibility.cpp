@@ -16,7 +16,7 @@ bool IsField(ControlKind kind) { return kind == ControlKind::TextBox || kind == 
 }  // namespace
 
 void NameForScreenReaders(QWidget& form) {
-    const auto control = [&](ControlId id) { return form.findChild<QWidget*>(Q(ControlRow(id).name)); };
+    const auto control = [&](ControlId id) { return form.findChild<QWidget*>(Q(ControlRow(id).Name())); };
     for (const ControlSpec& row : kControls) {
         QWidget* widget = control(row.id);
         if (!widget) continue;
@@ -30,7 +30,7 @@ void NameForScreenReaders(QWidget& form) {
         }
         if (IsField(row.kind) && !row.accessibleName.empty() && !LabelOf(row.id)) {
             auto* hidden = new QLabel(Q(row.accessibleName), widget->parentWidget());
-            hidden->setObjectName(Q(row.name) + QStringLiteral("Name"));
+            hidden->setObjectName(Q(row.Name()) + QStringLiteral("Name"));
             hidden->setBuddy(widget);
             hidden->hide();
         }

@@ -93,7 +93,7 @@ Form1::Form1(LogLocation location, FormClock clock) : handlers_(*this, std::move
 
 Form1::~Form1() = default;
 
-QWidget* Form1::Control(ControlId id) const { return findChild<QWidget*>(Q(ControlRow(id).name)); }
+QWidget* Form1::Control(ControlId id) const { return findChild<QWidget*>(Q(ControlRow(id).Name())); }
 
 void Form1::BuildControls() {
     // Created in tab order, so that Qt's focus chain starts at Text1 as well.
@@ -103,7 +103,7 @@ void Form1::BuildControls() {
     for (const ControlSpec* row : rowsByTab) {
         QWidget* parent = row->inFrame ? static_cast<QWidget*>(frame1_) : this;
         QWidget* widget = Create(*row, parent);
-        widget->setObjectName(Q(row->name));
+        widget->setObjectName(Q(row->Name()));
         if (row->kind == ControlKind::Frame) frame1_ = static_cast<QGroupBox*>(widget);
         if (widget->focusPolicy() == Qt::NoFocus) continue;
         if (previous) setTabOrder(previous, widget);

@@ -158,7 +158,7 @@ double LayoutFactor(const QWidget& form, double dotsPerInch) {
     for (const ControlSpec& row : kControls) {
         QStringList texts;
         for (std::string_view text : TextsShown(row)) texts << Q(text);
-        const auto* control = form.findChild<const QWidget*>(Q(row.name));
+        const auto* control = form.findChild<const QWidget*>(Q(row.Name()));
         if (texts.isEmpty() || !control) continue;
         control->ensurePolished();
         fits.push_back({&row, ToPixelSize(TextNeed(*control, texts)),
@@ -169,7 +169,7 @@ double LayoutFactor(const QWidget& form, double dotsPerInch) {
 
 void PlaceControls(QWidget& form, double pixelsPerTwip) {
     for (const ControlSpec& row : kControls) {
-        QWidget* control = form.findChild<QWidget*>(Q(row.name));
+        QWidget* control = form.findChild<QWidget*>(Q(row.Name()));
         if (!control) continue;
         control->setGeometry(ToQRect(ToPixels(row, pixelsPerTwip)));
         if (auto* picture = qobject_cast<QLabel*>(control); picture && row.kind == ControlKind::Picture) {

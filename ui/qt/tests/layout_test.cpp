@@ -105,7 +105,7 @@ QStringList Overflows(QWidget& form) {
     QStringList found;
     for (const ControlSpec& row : kControls) {
         if (row.kind == ControlKind::Picture || row.kind == ControlKind::LogBox) continue;
-        QWidget* control = form.findChild<QWidget*>(Q(row.name));
+        QWidget* control = form.findChild<QWidget*>(Q(row.Name()));
         for (const QString& text : Shown(control)) {
             if (const QString why = Overflow(control, text); !why.isEmpty()) found << why;
         }
@@ -202,12 +202,12 @@ private slots:
         qInfo("%d pt: factor %.3f, window %dx%d", points, factor, form.width(), form.height());
         QVERIFY(std::abs(form.height() - kClientHeight * pixelsPerTwip) <= 1);
         for (const ControlSpec& row : kControls) {
-            const QRect rect = get(row.name.data())->geometry();
+            const QRect rect = get(row.Name().data())->geometry();
             const double expected[] = {row.left * pixelsPerTwip, row.top * pixelsPerTwip,
                                        (row.left + row.width) * pixelsPerTwip, (row.top + row.height) * pixelsPerTwip};
             const int actual[] = {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
             for (int i = 0; i < 4; ++i) {
-                QVERIFY2(std::abs(actual[i] - expected[i]) <= 1.0, row.name.data());
+                QVERIFY2(std::abs(actual[i] - expected[i]) <= 1.0, row.Name().data());
             }
         }
         // The entry row stays inside the frame, below its caption.
@@ -254,11 +254,11 @@ private slots:
         QVERIFY(form.width() + 8 <= area.width() && form.height() + 30 <= area.height());
         QVERIFY(form.width() > 0.85 * area.width() || form.height() > 0.85 * area.height());
         for (const ControlSpec& row : kControls) {
-            QWidget* control = get(row.name.data());
+            QWidget* control = get(row.Name().data());
             const QRect inWindow(control->mapTo(&form, QPoint(0, 0)), control->size());
             // The design's photograph runs a pixel past the bottom edge.
-            QVERIFY2(form.rect().adjusted(0, 0, 1, 1).contains(inWindow), row.name.data());
-            QVERIFY2(control->isVisible(), row.name.data());
+            QVERIFY2(form.rect().adjusted(0, 0, 1, 1).contains(inWindow), row.Name().data());
+            QVERIFY2(control->isVisible(), row.Name().data());
         }
         // The frame's count and the entry row keep inside the frame.
         auto* frame = static_cast<QGroupBox*>(get("Frame1"));

@@ -66,7 +66,7 @@ int PrintFocus(HWND window) {
     for (HWND control = info.hwndFocus; control && control != window; control = GetParent(control)) {
         const int row = GetDlgCtrlID(control) - kFirstId;
         if (GetParent(control) == window && row >= 0 && row < static_cast<int>(vadozoz::ui::kControls.size())) {
-            std::printf("%s\n", std::string(vadozoz::ui::kControls[static_cast<std::size_t>(row)].name).c_str());
+            std::printf("%s\n", std::string(vadozoz::ui::kControls[static_cast<std::size_t>(row)].Name()).c_str());
             return 0;
         }
     }
@@ -102,7 +102,7 @@ int PrintPlaces(HWND window) {
         GetWindowRect(control, &rect);
         // The design's photograph runs one of its pixels past the bottom edge.
         const int designPixel = (client.bottom - client.top) / 256 + 1;
-        print(std::string(vadozoz::ui::kControls[row].name).c_str(), rect,
+        print(std::string(vadozoz::ui::kControls[row].Name()).c_str(), rect,
               IsWindowVisible(control) && Inside(rect, client, designPixel));
     }
     return failures ? 1 : 0;
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
         if (design.accessibleName.empty()) continue;
         const auto [name, description] = Read(control);
         const bool ok = name == design.accessibleName;
-        std::printf("%-8s name \"%s\"%s\n", std::string(design.name).c_str(), name.c_str(), ok ? "" : "  WRONG");
+        std::printf("%-8s name \"%s\"%s\n", std::string(design.Name()).c_str(), name.c_str(), ok ? "" : "  WRONG");
         failures += !ok;
     }
     HWND log = GetDlgItem(window, kFirstId + static_cast<int>(vadozoz::ui::RowOf(vadozoz::ui::ControlId::Text4)));

@@ -87,9 +87,9 @@ TEST(Form1, LaysItselfOutAgainWhenItsDpiChanges) {
         for (std::size_t row = 0; row < kControls.size(); ++row) {
             const RECT& a = first.controls[row];
             const RECT& b = doubled.controls[row];
-            EXPECT_NEAR(b.left, 2.0 * a.left, 0.1 * first.client.cx) << kControls[row].name;
+            EXPECT_NEAR(b.left, 2.0 * a.left, 0.1 * first.client.cx) << kControls[row].Name();
             EXPECT_NEAR(b.right - b.left, 2.0 * (a.right - a.left), 0.1 * (a.right - a.left) + 2)
-                << kControls[row].name;
+                << kControls[row].Name();
         }
 
         MoveToDpi(window, dpi);
