@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "capitals.h"
 #include "control_table.h"
 #include "export_question.h"
 #include "core/adif_check.h"
@@ -69,6 +70,19 @@ void FormHandlers::PresetDateAndTime() {
     view_.SetFieldText(ControlId::Combo2, NameOfMonth(now.month));
     view_.SetFieldText(ControlId::Combo3, format("yyyy"));
     view_.SetFieldText(ControlId::Text2, format("hh:nn"));
+}
+
+void FormHandlers::Text1_Change() {
+    // Setting the capitals changes the text once more, and the window tells
+    // of it, nested: that change is this one's own. Stopped here, so a
+    // platform whose capital of a capital differs cannot loop.
+    if (settingCapitals_ > 0) return;
+    const Running setting(settingCapitals_);
+    // A change without a change of case (Wine sends one for Ctrl+A) sets
+    // nothing: the caret and the selection stay as the user left them.
+    const std::optional<std::u16string> capitals = CallSignCapitals(
+        view_.FieldUnits(ControlId::Text1), [this](char32_t character) { return view_.CapitalOf(character); });
+    if (capitals) view_.ReplaceFieldUnits(ControlId::Text1, *capitals);
 }
 
 SaveOutcome FormHandlers::Save(Telling telling) {

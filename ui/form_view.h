@@ -22,6 +22,15 @@ public:
     virtual std::string FieldText(ControlId control) const = 0;
     // A combo box points its list at the item when it holds it.
     virtual void SetFieldText(ControlId control, std::string_view text) = 0;
+    // A text box's text as the control holds it, in UTF-16 units, a lone
+    // surrogate included: the units its caret and selection count in.
+    virtual std::u16string FieldUnits(ControlId textBox) const = 0;
+    // Puts a text of the same length in place of a text box's, its caret and
+    // selection left where they are, as after any keystroke.
+    virtual void ReplaceFieldUnits(ControlId textBox, std::u16string_view sameLength) = 0;
+    // The platform's capital of one character by Unicode's one-to-one
+    // mapping, or the character itself.
+    virtual char32_t CapitalOf(char32_t character) const = 0;
     // Appends the items to a combo box's list; its field keeps its text.
     virtual void FillList(ControlId combo, std::span<const std::string_view> items) = 0;
 

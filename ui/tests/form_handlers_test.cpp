@@ -7,9 +7,11 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/adif_record.h"
@@ -48,6 +50,10 @@ public:
 
     std::map<ControlId, std::string> fields;
     std::map<ControlId, std::vector<std::string>> lists;
+    std::pair<std::size_t, std::size_t> selection;  // in the field last set
+    std::vector<std::u16string> replaced;
+    std::function<void()> changed;
+    std::function<char32_t(char32_t)> capitalOf = [](char32_t c) { return c >= U'a' && c <= U'z' ? c - 32 : c; };
     std::string caption;
     int caretsToEnd = 0;
     std::vector<Message> messages;
@@ -66,7 +72,20 @@ public:
     }
     void SetFieldText(ControlId control, std::string_view text) override {
         fields.insert_or_assign(control, std::string(text));
+        selection = {text.size(), text.size()};  // as a text box's, after its text is set
     }
+    // The call sign's box holds ASCII here: a unit is a byte.
+    std::u16string FieldUnits(ControlId control) const override {
+        const std::string text = FieldText(control);
+        return {text.begin(), text.end()};
+    }
+    void ReplaceFieldUnits(ControlId control, std::u16string_view units) override {
+        EXPECT_EQ(units.size(), FieldUnits(control).size());
+        fields.insert_or_assign(control, std::string(units.begin(), units.end()));
+        replaced.emplace_back(units);
+        if (changed) changed();  // a window tells of the change, nested
+    }
+    char32_t CapitalOf(char32_t character) const override { return capitalOf(character); }
     void FillList(ControlId combo, std::span<const std::string_view> items) override {
         auto& list = lists[combo];
         list.insert(list.end(), items.begin(), items.end());
@@ -226,6 +245,45 @@ TEST_F(FormHandlersTest, SalvaKeepsTheRecordWhenItsSaveFails) {
 
 // The program's changes show the newest record; the user's edits leave the
 // caret where they typed and start the quiet save over.
+// Whatever changed the call sign, it shows in capitals, replaced in place:
+// the caret and the selection stay where the user left them. A text in
+// capitals already is not set again, as that is a change of its own.
+TEST_F(FormHandlersTest, CallSignInCapitalsInPlace) {
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"qx1abc", "QX1ABC"},
+        {"ik2/Qx9zz", "IK2/QX9ZZ"},
+        {"QX1ABC", nullptr},
+        {"", nullptr},
+    };
+    ASSERT_TRUE(Open());
+    view.changed = [this] { handlers->Text1_Change(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        view.replaced.clear();
+        view.fields[ControlId::Text1] = c.typed;
+        view.selection = {1, 3};
+        handlers->Text1_Change();
+        EXPECT_EQ(view.FieldText(ControlId::Text1), c.shown ? c.shown : c.typed);
+        EXPECT_EQ(view.replaced.size(), c.shown ? 1u : 0u);
+        EXPECT_EQ(view.selection, (std::pair<std::size_t, std::size_t>{1, 3}));
+    }
+}
+
+// The change its own replacement sets off, nested, sets nothing: not even a
+// platform whose capital of a capital differs makes it go round.
+TEST_F(FormHandlersTest, CallSignCapitalsStopTheirOwnNestedChange) {
+    ASSERT_TRUE(Open());
+    view.changed = [this] { handlers->Text1_Change(); };
+    view.capitalOf = [](char32_t c) { return c >= U'A' && c < U'Z' ? c + 1 : c; };
+    view.fields[ControlId::Text1] = "QX1";
+    handlers->Text1_Change();
+    EXPECT_EQ(view.FieldText(ControlId::Text1), "RY1");
+    EXPECT_EQ(view.replaced.size(), 1u);
+}
+
 TEST_F(FormHandlersTest, CaretToTheEndAfterTheProgramsChangeOnly) {
     Open("");
     Type("73");
