@@ -6,6 +6,7 @@
 #include "capitals.h"
 #include "control_table.h"
 #include "export_question.h"
+#include "question.h"
 #include "core/adif_check.h"
 #include "core/adif_export.h"
 #include "core/adif_record.h"
@@ -120,7 +121,7 @@ void FormHandlers::Command1_Click() {
 bool FormHandlers::SaveForLeaving() {
     const Running running(handlersRunning_);
     const SaveOutcome saved = Save();
-    if (saved.status == SaveStatus::Failed) return view_.ConfirmLeavingUnsaved(WithNotice(saved.message, saved.notice));
+    if (saved.status == SaveStatus::Failed) return view_.Ask(LeaveAnywayQuestion(WithNotice(saved.message, saved.notice)));
     if (saved.status == SaveStatus::Written) {
         view_.ShowMessage(WithNotice(saved.message, saved.notice));
     } else if (!saved.notice.empty()) {

@@ -39,12 +39,10 @@ public:
     // After a change the program made: the end of the log in view.
     virtual void CaretToEndOfLog() = 0;
 
-    // A modal box with one OK button; the message's kind picks icon and title.
+    // A modal box with one OK button, as LookOf(message) says.
     virtual void ShowMessage(const Message& message) = 0;
-    // After a failed save on leaving: shows why and asks; true only for
-    // "Chiudi comunque". "Annulla" is the default and the Escape answer.
-    virtual bool ConfirmLeavingUnsaved(const Message& failure) = 0;
-    // Shows the question and waits; true only for its `goOn` answer.
+    // Shows the question as LookOf(question) says, a ButtonLabel for each
+    // answer, and waits; true only for its `goOn` answer.
     virtual bool Ask(const Question& question) = 0;
     // True while a box of the program's is open.
     virtual bool ModalOpen() const = 0;

@@ -14,11 +14,9 @@
 #include "alt_keys.h"
 #include "capital_of.h"
 #include "layout_scale.h"
-#include "leave_prompt.h"
 #include "log_box.h"
 #include "message_box.h"
 #include "qt_text.h"
-#include "question_box.h"
 #include "ui/control_table.h"
 #include "ui/texts.h"
 
@@ -188,8 +186,6 @@ void Form1::CaretToEndOfLog() {
 }
 
 void Form1::ShowMessage(const Message& message) { ui::ShowMessage(this, message); }
-
-bool Form1::ConfirmLeavingUnsaved(const Message& failure) { return ui::ConfirmLeavingUnsaved(this, failure); }
 
 bool Form1::Ask(const Question& question) { return ui::Ask(this, question); }
 

@@ -47,7 +47,6 @@ private:
     void ShowCaption(std::string_view caption) override;
     void CaretToEndOfLog() override;
     void ShowMessage(const Message& message) override;
-    bool ConfirmLeavingUnsaved(const Message& failure) override;
     bool Ask(const Question& question) override;
     bool ModalOpen() const override;
     void StartQuietSaveTimer(std::chrono::milliseconds after) override;

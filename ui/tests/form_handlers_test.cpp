@@ -59,8 +59,6 @@ public:
     std::vector<Message> messages;
     std::vector<Question> questions;
     std::deque<bool> answers;  // to Ask, in order; none left: stop
-    std::vector<Message> leavingFailures;
-    bool leaveAnyway = false;
     bool modalOpen = false;
     std::optional<std::chrono::milliseconds> timer;
     int timerStarts = 0;
@@ -93,10 +91,6 @@ public:
     void ShowCaption(std::string_view text) override { caption = text; }
     void CaretToEndOfLog() override { ++caretsToEnd; }
     void ShowMessage(const Message& message) override { messages.push_back(message); }
-    bool ConfirmLeavingUnsaved(const Message& failure) override {
-        leavingFailures.push_back(failure);
-        return leaveAnyway;
-    }
     bool Ask(const Question& question) override {
         questions.push_back(question);
         if (answers.empty()) return false;
@@ -363,7 +357,7 @@ TEST_F(FormHandlersTest, LeavingSavesAndTells) {
         ASSERT_TRUE(Open());
         Type(c.log);
         if (c.saveFails) BreakSaves();
-        view.leaveAnyway = c.leaveAnyway;
+        view.answers = {c.leaveAnyway};
         bool left = false;
         if (c.byEsci) {
             handlers->Command2_Click();
@@ -373,9 +367,15 @@ TEST_F(FormHandlersTest, LeavingSavesAndTells) {
             EXPECT_FALSE(view.closed);  // the window is closing already
         }
         EXPECT_EQ(left, c.leaves);
-        EXPECT_EQ(view.leavingFailures.size(), c.saveFails ? 1u : 0u);
+        ASSERT_EQ(view.questions.size(), c.saveFails ? 1u : 0u);
         if (c.saveFails) {
-            EXPECT_TRUE(view.leavingFailures[0].text.starts_with("Impossibile salvare il log temporaneo "));
+            // Why, then whether to leave: staying is the default.
+            const Question& asked = view.questions[0];
+            EXPECT_EQ(asked.message.kind, MessageKind::Warning);
+            EXPECT_TRUE(asked.message.text.starts_with("Impossibile salvare il log temporaneo ")) << asked.message.text;
+            EXPECT_TRUE(asked.message.text.ends_with("\r\n\r\n" + std::string(kLeaveAnywayQuestion)));
+            EXPECT_EQ(asked.goOn, kLeaveAnyway);
+            EXPECT_EQ(asked.stop, kStay);
         }
         ASSERT_EQ(view.messages.size(), c.told);
         if (c.told) {
@@ -397,7 +397,7 @@ TEST_F(FormHandlersTest, EsciSavesOnceOnItsWayOut) {
     BreakSaves();
     EXPECT_TRUE(handlers->CloseRequested());
     EXPECT_EQ(view.messages.size(), 1u);
-    EXPECT_TRUE(view.leavingFailures.empty());
+    EXPECT_TRUE(view.questions.empty());
 }
 
 TEST_F(FormHandlersTest, GeneraLogExportsUnderTheLocalDateAndEmptiesTheLog) {
@@ -479,7 +479,7 @@ TEST_F(FormHandlersTest, SessionEndingAfterAFailedSaveEndsWithStatusOne) {
     EXPECT_TRUE(told.starts_with("Impossibile salvare il log temporaneo ")) << told;
     EXPECT_EQ(told.find("Impossibile", 1), std::string::npos) << "told twice: " << told;
     EXPECT_TRUE(view.messages.empty());
-    EXPECT_TRUE(view.leavingFailures.empty());
+    EXPECT_TRUE(view.questions.empty());
 }
 
 }  // namespace

@@ -421,13 +421,6 @@ void Form1::ShowMessage(const Message& message) {
     --modals_;
 }
 
-bool Form1::ConfirmLeavingUnsaved(const Message& failure) {
-    ++modals_;
-    const bool leave = win32::ConfirmLeavingUnsaved(window_, failure);
-    --modals_;
-    return leave;
-}
-
 bool Form1::Ask(const Question& question) {
     ++modals_;
     const bool goOn = win32::Ask(window_, question);

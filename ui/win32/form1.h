@@ -44,7 +44,6 @@ public:
     void ShowCaption(std::string_view caption) override;
     void CaretToEndOfLog() override;
     void ShowMessage(const Message& message) override;
-    bool ConfirmLeavingUnsaved(const Message& failure) override;
     bool Ask(const Question& question) override;
     void StartQuietSaveTimer(std::chrono::milliseconds delay) override;
     void StopQuietSaveTimer() override;
