@@ -13,7 +13,8 @@
 namespace vadozoz::ui {
 
 // What the handler rules need of a window, whatever its toolkit. Controls
-// are addressed by their ids in the control table; texts are UTF-8.
+// are addressed by their ids in the control table; texts are UTF-8, but
+// for a text box's units, in UTF-16 as its caret counts them.
 class FormView {
 public:
     virtual ~FormView() = default;
@@ -42,7 +43,8 @@ public:
     // A modal box with one OK button, as LookOf(message) says.
     virtual void ShowMessage(const Message& message) = 0;
     // Shows the question as LookOf(question) says, a ButtonLabel for each
-    // answer, and waits; true only for its `goOn` answer.
+    // answer, and waits; true only for its `goOn` answer. `stop` is the
+    // default and the answer of Escape and of the box's close button.
     virtual bool Ask(const Question& question) = 0;
     // True while a box of the program's is open.
     virtual bool ModalOpen() const = 0;
