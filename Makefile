@@ -11,7 +11,7 @@ run:
 	@scripts/install-deps run
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVADOZOZ_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS)
-	$(BUILD)/app/vadozoz
+	$(BUILD)/ui/qt/vadozoz
 
 test:
 	@scripts/install-deps test
@@ -28,7 +28,7 @@ WINDOWS_RELEASE_BUILD := build-windows-release
 windows:
 	@scripts/install-deps windows
 	cmake -S . -B $(WINDOWS_RELEASE_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
-	  -DCMAKE_BUILD_TYPE=MinSizeRel -DVADOZOZ_WINDOW=OFF -DVADOZOZ_TESTS=OFF
+	  -DCMAKE_BUILD_TYPE=MinSizeRel -DVADOZOZ_QT_WINDOW=OFF -DVADOZOZ_TESTS=OFF
 	cmake --build $(WINDOWS_RELEASE_BUILD) -j $(JOBS) --target vadozoz_win32
 	@ls -l $(WINDOWS_RELEASE_BUILD)/ui/win32/Vadozoz_10.exe
 
@@ -51,7 +51,7 @@ package-windows-test: package-windows
 test-windows:
 	@scripts/install-deps windows
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
-	  -DCMAKE_BUILD_TYPE=Debug -DVADOZOZ_WINDOW=OFF -DVADOZOZ_GTEST_SOURCE=/usr/src/googletest
+	  -DCMAKE_BUILD_TYPE=Debug -DVADOZOZ_QT_WINDOW=OFF -DVADOZOZ_GTEST_SOURCE=/usr/src/googletest
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	rm -f $(WINDOWS_BUILD)/ctest-results.xml
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml; \
@@ -66,7 +66,7 @@ bench-windows:
 	@scripts/install-deps windows
 	scripts/benchmark-source $(WINDOWS_BENCH_BUILD)/benchmark-source
 	cmake -S . -B $(WINDOWS_BENCH_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DVADOZOZ_WINDOW=OFF -DVADOZOZ_TESTS=OFF -DVADOZOZ_BENCH=ON \
+	  -DCMAKE_BUILD_TYPE=Release -DVADOZOZ_QT_WINDOW=OFF -DVADOZOZ_TESTS=OFF -DVADOZOZ_BENCH=ON \
 	  -DVADOZOZ_BENCHMARK_SOURCE=$(CURDIR)/$(WINDOWS_BENCH_BUILD)/benchmark-source/benchmark-1.7.1
 	cmake --build $(WINDOWS_BENCH_BUILD) -j $(JOBS) --target win32_window_bench
 	bash ui/win32/tests/on_display.sh $(CURDIR)/$(WINDOWS_BENCH_BUILD)/wine-prefix \

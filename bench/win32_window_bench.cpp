@@ -59,15 +59,12 @@ public:
                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, 240,
                                104, 617, 57, window_, nullptr, instance, nullptr);
         font_ = MessageFont();
-        SendMessageW(box_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        SendMessageW(box_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
         SendMessageW(box_, EM_SETLIMITTEXT, 0, 0);
         ShowWindow(window_, SW_SHOWNORMAL);
         UpdateWindow(window_);
     }
-    ~BareHost() {
-        DestroyWindow(window_);
-        DeleteObject(font_);
-    }
+    ~BareHost() { DestroyWindow(window_); }
     BareHost(const BareHost&) = delete;
     BareHost& operator=(const BareHost&) = delete;
 
@@ -83,7 +80,7 @@ public:
 private:
     HWND window_ = nullptr;
     HWND box_ = nullptr;
-    HFONT font_ = nullptr;
+    OwnedFont font_;  // goes after the window that uses it
 };
 
 // Ours: the log box with its buffer, in its host.

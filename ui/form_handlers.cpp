@@ -3,8 +3,10 @@
 
 #include <cstdio>
 
+#include "capitals.h"
 #include "control_table.h"
 #include "export_question.h"
+#include "question.h"
 #include "core/adif_check.h"
 #include "core/adif_export.h"
 #include "core/adif_record.h"
@@ -71,6 +73,19 @@ void FormHandlers::PresetDateAndTime() {
     view_.SetFieldText(ControlId::Text2, format("hh:nn"));
 }
 
+void FormHandlers::Text1_Change() {
+    // Setting the capitals changes the text once more, and the window tells
+    // of it, nested: that change is this one's own. Stopped here, so a
+    // platform whose capital of a capital differs cannot loop.
+    if (settingCapitals_ > 0) return;
+    const Running setting(settingCapitals_);
+    // A change without a change of case (Wine sends one for Ctrl+A) sets
+    // nothing: the caret and the selection stay as the user left them.
+    const std::optional<std::u16string> capitals = CallSignCapitals(
+        view_.FieldUnits(ControlId::Text1), [this](char32_t character) { return view_.CapitalOf(character); });
+    if (capitals) view_.ReplaceFieldUnits(ControlId::Text1, *capitals);
+}
+
 SaveOutcome FormHandlers::Save(Telling telling) {
     view_.StopQuietSaveTimer();
     return folder_.Save(log_.GetText(), telling);
@@ -106,7 +121,7 @@ void FormHandlers::Command1_Click() {
 bool FormHandlers::SaveForLeaving() {
     const Running running(handlersRunning_);
     const SaveOutcome saved = Save();
-    if (saved.status == SaveStatus::Failed) return view_.ConfirmLeavingUnsaved(WithNotice(saved.message, saved.notice));
+    if (saved.status == SaveStatus::Failed) return view_.Ask(LeaveAnywayQuestion(WithNotice(saved.message, saved.notice)));
     if (saved.status == SaveStatus::Written) {
         view_.ShowMessage(WithNotice(saved.message, saved.notice));
     } else if (!saved.notice.empty()) {

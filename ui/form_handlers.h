@@ -41,6 +41,10 @@ public:
     // a temporary log that cannot be read).
     bool Load();
 
+    // Any change of the call sign's text, the user's or the program's: the
+    // text in capitals, the caret and the selection where they were.
+    void Text1_Change();
+
     void Command1_Click();  // "Salva": the contact into the log, saved at once
     void Command2_Click();  // "Esci": saves, confirms, closes
     void Command4_Click();  // "Genera Log": the export
@@ -65,9 +69,9 @@ public:
     int SessionEnding();
 
 private:
-    // Marks a handler as running for its whole length, boxes included: the
-    // quiet save waits for it, and the log's changes inside it are the
-    // program's.
+    // Counts a handler in for its whole length, boxes included. While one
+    // runs (handlersRunning_), the quiet save waits for it, and the log's
+    // changes inside it are the program's.
     class Running;
 
     void PresetDateAndTime();
@@ -81,6 +85,7 @@ private:
     FormClock clock_;
     LogBuffer log_;
     int handlersRunning_ = 0;
+    int settingCapitals_ = 0;  // Text1_Change's own change under way
     bool leaving_ = false;
     std::optional<int> sessionEndStatus_;
 };

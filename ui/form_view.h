@@ -13,7 +13,8 @@
 namespace vadozoz::ui {
 
 // What the handler rules need of a window, whatever its toolkit. Controls
-// are addressed by their ids in the control table; texts are UTF-8.
+// are addressed by their ids in the control table; texts are UTF-8, but
+// for a text box's units, in UTF-16 as its caret counts them.
 class FormView {
 public:
     virtual ~FormView() = default;
@@ -22,6 +23,15 @@ public:
     virtual std::string FieldText(ControlId control) const = 0;
     // A combo box points its list at the item when it holds it.
     virtual void SetFieldText(ControlId control, std::string_view text) = 0;
+    // A text box's text as the control holds it, in UTF-16 units, a lone
+    // surrogate included: the units its caret and selection count in.
+    virtual std::u16string FieldUnits(ControlId textBox) const = 0;
+    // Puts a text of the same length in place of a text box's, its caret and
+    // selection left where they are, as after any keystroke.
+    virtual void ReplaceFieldUnits(ControlId textBox, std::u16string_view sameLength) = 0;
+    // The platform's capital of one character by Unicode's one-to-one
+    // mapping, or the character itself.
+    virtual char32_t CapitalOf(char32_t character) const = 0;
     // Appends the items to a combo box's list; its field keeps its text.
     virtual void FillList(ControlId combo, std::span<const std::string_view> items) = 0;
 
@@ -30,12 +40,11 @@ public:
     // After a change the program made: the end of the log in view.
     virtual void CaretToEndOfLog() = 0;
 
-    // A modal box with one OK button; the message's kind picks icon and title.
+    // A modal box with one OK button, as LookOf(message) says.
     virtual void ShowMessage(const Message& message) = 0;
-    // After a failed save on leaving: shows why and asks; true only for
-    // "Chiudi comunque". "Annulla" is the default and the Escape answer.
-    virtual bool ConfirmLeavingUnsaved(const Message& failure) = 0;
-    // Shows the question and waits; true only for its `goOn` answer.
+    // Shows the question as LookOf(question) says, a ButtonLabel for each
+    // answer, and waits; true only for its `goOn` answer. `stop` is the
+    // default and the answer of Escape and of the box's close button.
     virtual bool Ask(const Question& question) = 0;
     // True while a box of the program's is open.
     virtual bool ModalOpen() const = 0;

@@ -9,4 +9,8 @@ Question GoOnWithoutLockQuestion(const Message& why) {
     return {{MessageKind::Warning, why.text + "\r\n\r\n" + std::string(kNoLockRisk)}, kGoOnWithoutLock, kEndNow};
 }
 
+Question LeaveAnywayQuestion(const Message& failure) {
+    return {{MessageKind::Warning, failure.text + "\r\n\r\n" + std::string(kLeaveAnywayQuestion)}, kLeaveAnyway, kStay};
+}
+
 }  // namespace vadozoz::ui

@@ -23,4 +23,9 @@ struct Question {
 // message), what going on without the lock risks, and whether to.
 Question GoOnWithoutLockQuestion(const Message& why);
 
+// On leaving, where the log could not be saved: a closed window must never
+// hold the user hostage, nor lose the log without asking. Why the save
+// failed (the core's message), then whether to leave anyway.
+Question LeaveAnywayQuestion(const Message& failure);
+
 }  // namespace vadozoz::ui

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QChar>
+#include "capital_of.h"
 
-#include "ui/capitals.h"
+#include <QChar>
 
 namespace vadozoz::ui {
 
-// QChar::toUpper is Unicode's one-to-one mapping: never "SS".
 char32_t CapitalOf(char32_t character) { return QChar::toUpper(character); }
 
 }  // namespace vadozoz::ui

@@ -12,13 +12,11 @@
 
 #include "accessibility.h"
 #include "alt_keys.h"
+#include "capital_of.h"
 #include "layout_scale.h"
-#include "leave_prompt.h"
 #include "log_box.h"
 #include "message_box.h"
 #include "qt_text.h"
-#include "question_box.h"
-#include "ui/capitals.h"
 #include "ui/control_table.h"
 #include "ui/texts.h"
 
@@ -112,7 +110,7 @@ void Form1::BuildControls() {
 
     text1_ = qobject_cast<QLineEdit*>(Control(ControlId::Text1));
     text4_ = qobject_cast<QPlainTextEdit*>(Control(ControlId::Text4));
-    connect(text1_, &QLineEdit::textChanged, this, &Form1::Text1_Change);
+    connect(text1_, &QLineEdit::textChanged, this, [this] { handlers_.Text1_Change(); });
     const auto button = [this](ControlId id) { return qobject_cast<QPushButton*>(Control(id)); };
     connect(button(ControlId::Command1), &QPushButton::clicked, this, [this] { handlers_.Command1_Click(); });
     connect(button(ControlId::Command2), &QPushButton::clicked, this, [this] { handlers_.Command2_Click(); });
@@ -131,24 +129,6 @@ void Form1::closeEvent(QCloseEvent* event) {
     }
 }
 
-void Form1::Text1_Change() {
-    // Setting the upper-cased text raises this handler once more, nested; by
-    // then the text is in capitals, so the recursion ends there.
-    const std::optional<std::u16string> capitals = CallSignCapitals(U16(text1_->text()));
-    if (!capitals) return;
-    const int caret = text1_->cursorPosition();
-    const int selected = text1_->selectionLength();
-    const int start = text1_->selectionStart();
-    text1_->setText(Q16(*capitals));
-    if (selected > 0 && start == caret) {
-        text1_->setSelection(start + selected, -selected);
-    } else if (selected > 0) {
-        text1_->setSelection(start, selected);
-    } else {
-        text1_->setCursorPosition(caret);
-    }
-}
-
 std::string Form1::FieldText(ControlId control) const {
     QWidget* widget = Control(control);
     if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->currentText().toStdString();
@@ -161,6 +141,28 @@ void Form1::SetFieldText(ControlId control, std::string_view text) {
     if (auto* combo = qobject_cast<QComboBox*>(widget)) SetComboText(combo, Q(text));
     else if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(Q(text));
 }
+
+std::u16string Form1::FieldUnits(ControlId textBox) const {
+    return std::u16string(U16(qobject_cast<QLineEdit*>(Control(textBox))->text()));
+}
+
+void Form1::ReplaceFieldUnits(ControlId textBox, std::u16string_view sameLength) {
+    auto* edit = qobject_cast<QLineEdit*>(Control(textBox));
+    const int caret = edit->cursorPosition();
+    const int selected = edit->selectionLength();
+    const int start = edit->selectionStart();
+    edit->setText(Q16(sameLength));
+    // A selection made leftwards keeps its caret at its left end.
+    if (selected > 0 && start == caret) {
+        edit->setSelection(start + selected, -selected);
+    } else if (selected > 0) {
+        edit->setSelection(start, selected);
+    } else {
+        edit->setCursorPosition(caret);
+    }
+}
+
+char32_t Form1::CapitalOf(char32_t character) const { return ui::CapitalOf(character); }
 
 void Form1::FillList(ControlId id, std::span<const std::string_view> items) {
     auto* combo = qobject_cast<QComboBox*>(Control(id));
@@ -184,8 +186,6 @@ void Form1::CaretToEndOfLog() {
 }
 
 void Form1::ShowMessage(const Message& message) { ui::ShowMessage(this, message); }
-
-bool Form1::ConfirmLeavingUnsaved(const Message& failure) { return ui::ConfirmLeavingUnsaved(this, failure); }
 
 bool Form1::Ask(const Question& question) { return ui::Ask(this, question); }
 

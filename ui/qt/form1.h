@@ -36,16 +36,17 @@ protected:
 
 private:
     void BuildControls();
-    void Text1_Change();
 
     // FormView
     std::string FieldText(ControlId control) const override;
     void SetFieldText(ControlId control, std::string_view text) override;
+    std::u16string FieldUnits(ControlId textBox) const override;
+    void ReplaceFieldUnits(ControlId textBox, std::u16string_view sameLength) override;
+    char32_t CapitalOf(char32_t character) const override;
     void FillList(ControlId combo, std::span<const std::string_view> items) override;
     void ShowCaption(std::string_view caption) override;
     void CaretToEndOfLog() override;
     void ShowMessage(const Message& message) override;
-    bool ConfirmLeavingUnsaved(const Message& failure) override;
     bool Ask(const Question& question) override;
     bool ModalOpen() const override;
     void StartQuietSaveTimer(std::chrono::milliseconds after) override;

@@ -7,9 +7,11 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/adif_record.h"
@@ -48,13 +50,15 @@ public:
 
     std::map<ControlId, std::string> fields;
     std::map<ControlId, std::vector<std::string>> lists;
+    std::pair<std::size_t, std::size_t> selection;  // in the field last set
+    std::vector<std::u16string> replaced;
+    std::function<void()> changed;
+    std::function<char32_t(char32_t)> capitalOf = [](char32_t c) { return c >= U'a' && c <= U'z' ? c - 32 : c; };
     std::string caption;
     int caretsToEnd = 0;
     std::vector<Message> messages;
     std::vector<Question> questions;
     std::deque<bool> answers;  // to Ask, in order; none left: stop
-    std::vector<Message> leavingFailures;
-    bool leaveAnyway = false;
     bool modalOpen = false;
     std::optional<std::chrono::milliseconds> timer;
     int timerStarts = 0;
@@ -66,7 +70,20 @@ public:
     }
     void SetFieldText(ControlId control, std::string_view text) override {
         fields.insert_or_assign(control, std::string(text));
+        selection = {text.size(), text.size()};  // as a text box's, after its text is set
     }
+    // The call sign's box holds ASCII here: a unit is a byte.
+    std::u16string FieldUnits(ControlId control) const override {
+        const std::string text = FieldText(control);
+        return {text.begin(), text.end()};
+    }
+    void ReplaceFieldUnits(ControlId control, std::u16string_view units) override {
+        EXPECT_EQ(units.size(), FieldUnits(control).size());
+        fields.insert_or_assign(control, std::string(units.begin(), units.end()));
+        replaced.emplace_back(units);
+        if (changed) changed();  // a window tells of the change, nested
+    }
+    char32_t CapitalOf(char32_t character) const override { return capitalOf(character); }
     void FillList(ControlId combo, std::span<const std::string_view> items) override {
         auto& list = lists[combo];
         list.insert(list.end(), items.begin(), items.end());
@@ -74,10 +91,6 @@ public:
     void ShowCaption(std::string_view text) override { caption = text; }
     void CaretToEndOfLog() override { ++caretsToEnd; }
     void ShowMessage(const Message& message) override { messages.push_back(message); }
-    bool ConfirmLeavingUnsaved(const Message& failure) override {
-        leavingFailures.push_back(failure);
-        return leaveAnyway;
-    }
     bool Ask(const Question& question) override {
         questions.push_back(question);
         if (answers.empty()) return false;
@@ -226,6 +239,45 @@ TEST_F(FormHandlersTest, SalvaKeepsTheRecordWhenItsSaveFails) {
 
 // The program's changes show the newest record; the user's edits leave the
 // caret where they typed and start the quiet save over.
+// Whatever changed the call sign, it shows in capitals, replaced in place:
+// the caret and the selection stay where the user left them. A text in
+// capitals already is not set again, as that is a change of its own.
+TEST_F(FormHandlersTest, CallSignInCapitalsInPlace) {
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"qx1abc", "QX1ABC"},
+        {"ik2/Qx9zz", "IK2/QX9ZZ"},
+        {"QX1ABC", nullptr},
+        {"", nullptr},
+    };
+    ASSERT_TRUE(Open());
+    view.changed = [this] { handlers->Text1_Change(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        view.replaced.clear();
+        view.fields[ControlId::Text1] = c.typed;
+        view.selection = {1, 3};
+        handlers->Text1_Change();
+        EXPECT_EQ(view.FieldText(ControlId::Text1), c.shown ? c.shown : c.typed);
+        EXPECT_EQ(view.replaced.size(), c.shown ? 1u : 0u);
+        EXPECT_EQ(view.selection, (std::pair<std::size_t, std::size_t>{1, 3}));
+    }
+}
+
+// The change its own replacement sets off, nested, sets nothing: not even a
+// platform whose capital of a capital differs makes it go round.
+TEST_F(FormHandlersTest, CallSignCapitalsStopTheirOwnNestedChange) {
+    ASSERT_TRUE(Open());
+    view.changed = [this] { handlers->Text1_Change(); };
+    view.capitalOf = [](char32_t c) { return c >= U'A' && c < U'Z' ? c + 1 : c; };
+    view.fields[ControlId::Text1] = "QX1";
+    handlers->Text1_Change();
+    EXPECT_EQ(view.FieldText(ControlId::Text1), "RY1");
+    EXPECT_EQ(view.replaced.size(), 1u);
+}
+
 TEST_F(FormHandlersTest, CaretToTheEndAfterTheProgramsChangeOnly) {
     Open("");
     Type("73");
@@ -305,7 +357,7 @@ TEST_F(FormHandlersTest, LeavingSavesAndTells) {
         ASSERT_TRUE(Open());
         Type(c.log);
         if (c.saveFails) BreakSaves();
-        view.leaveAnyway = c.leaveAnyway;
+        view.answers = {c.leaveAnyway};
         bool left = false;
         if (c.byEsci) {
             handlers->Command2_Click();
@@ -315,9 +367,15 @@ TEST_F(FormHandlersTest, LeavingSavesAndTells) {
             EXPECT_FALSE(view.closed);  // the window is closing already
         }
         EXPECT_EQ(left, c.leaves);
-        EXPECT_EQ(view.leavingFailures.size(), c.saveFails ? 1u : 0u);
+        ASSERT_EQ(view.questions.size(), c.saveFails ? 1u : 0u);
         if (c.saveFails) {
-            EXPECT_TRUE(view.leavingFailures[0].text.starts_with("Impossibile salvare il log temporaneo "));
+            // Why, then whether to leave: staying is the default.
+            const Question& asked = view.questions[0];
+            EXPECT_EQ(asked.message.kind, MessageKind::Warning);
+            EXPECT_TRUE(asked.message.text.starts_with("Impossibile salvare il log temporaneo ")) << asked.message.text;
+            EXPECT_TRUE(asked.message.text.ends_with("\r\n\r\n" + std::string(kLeaveAnywayQuestion)));
+            EXPECT_EQ(asked.goOn, kLeaveAnyway);
+            EXPECT_EQ(asked.stop, kStay);
         }
         ASSERT_EQ(view.messages.size(), c.told);
         if (c.told) {
@@ -339,7 +397,7 @@ TEST_F(FormHandlersTest, EsciSavesOnceOnItsWayOut) {
     BreakSaves();
     EXPECT_TRUE(handlers->CloseRequested());
     EXPECT_EQ(view.messages.size(), 1u);
-    EXPECT_TRUE(view.leavingFailures.empty());
+    EXPECT_TRUE(view.questions.empty());
 }
 
 TEST_F(FormHandlersTest, GeneraLogExportsUnderTheLocalDateAndEmptiesTheLog) {
@@ -421,7 +479,7 @@ TEST_F(FormHandlersTest, SessionEndingAfterAFailedSaveEndsWithStatusOne) {
     EXPECT_TRUE(told.starts_with("Impossibile salvare il log temporaneo ")) << told;
     EXPECT_EQ(told.find("Impossibile", 1), std::string::npos) << "told twice: " << told;
     EXPECT_TRUE(view.messages.empty());
-    EXPECT_TRUE(view.leavingFailures.empty());
+    EXPECT_TRUE(view.questions.empty());
 }
 
 }  // namespace

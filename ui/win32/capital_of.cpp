@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Windows' own case rules for the call sign's capitals.
+#include "capital_of.h"
+
 #include <windows.h>
 
 #include <string>
 
 #include "core/text_encoding.h"
-#include "ui/capitals.h"
 
-namespace vadozoz::ui {
+namespace vadozoz::ui::win32 {
 
 char32_t CapitalOf(char32_t c) {
     std::u16string in;
@@ -24,4 +25,4 @@ char32_t CapitalOf(char32_t c) {
     return FromSurrogates(out[0], out[1]);
 }
 
-}  // namespace vadozoz::ui
+}  // namespace vadozoz::ui::win32

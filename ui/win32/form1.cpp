@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "core/file_io.h"
-#include "ui/capitals.h"
+#include "capital_of.h"
 #include "dpi.h"
 #include "ui/layout_table.h"
 #include "ui/screen_fit.h"
@@ -288,7 +288,7 @@ Form1::Answer Form1::OnCommand(WPARAM wParam, LPARAM lParam) {
     const HWND control = reinterpret_cast<HWND>(lParam);
     if (!control) return 0;  // Enter and Escape: no default or cancel button
     const WORD code = HIWORD(wParam);
-    if (control == Control(ControlId::Text1) && code == EN_CHANGE) Text1_Change();
+    if (control == Control(ControlId::Text1) && code == EN_CHANGE) handlers_.Text1_Change();
     if (code != BN_CLICKED) return 0;
     if (control == Control(ControlId::Command1)) handlers_.Command1_Click();
     if (control == Control(ControlId::Command2)) handlers_.Command2_Click();
@@ -362,23 +362,6 @@ Form1::Answer Form1::OnSettingChange(WPARAM wParam, LPARAM) {
     return std::nullopt;
 }
 
-void Form1::Text1_Change() {
-    HWND text1 = Control(ControlId::Text1);
-    const std::wstring text = WindowText(text1);
-    // Setting the text raises this once more, nested; by then it is in
-    // capitals and nothing is set. A change notice without a change of case
-    // (Wine sends one for Ctrl+A) leaves the caret and the selection alone.
-    const std::optional<std::u16string> capitals =
-        CallSignCapitals({reinterpret_cast<const char16_t*>(text.data()), text.size()});
-    if (!capitals) return;
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(text1, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    SetWindowTextW(text1, reinterpret_cast<const wchar_t*>(capitals->c_str()));
-    SendMessageW(text1, EM_SETSEL, start, static_cast<LPARAM>(end));
-    SendMessageW(text1, EM_SCROLLCARET, 0, 0);
-}
-
 std::string Form1::FieldText(ControlId control) const { return Utf8(WindowText(Control(control))); }
 
 void Form1::SetFieldText(ControlId control, std::string_view utf8) {
@@ -403,6 +386,23 @@ void Form1::SetFieldText(ControlId control, std::string_view utf8) {
     SendMessageW(field, CB_SETEDITSEL, 0, 0);
 }
 
+std::u16string Form1::FieldUnits(ControlId textBox) const {
+    const std::wstring text = WindowText(Control(textBox));
+    return {text.begin(), text.end()};
+}
+
+void Form1::ReplaceFieldUnits(ControlId textBox, std::u16string_view sameLength) {
+    HWND edit = Control(textBox);
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SetWindowTextW(edit, std::wstring(sameLength.begin(), sameLength.end()).c_str());
+    SendMessageW(edit, EM_SETSEL, start, static_cast<LPARAM>(end));
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+}
+
+char32_t Form1::CapitalOf(char32_t character) const { return win32::CapitalOf(character); }
+
 void Form1::FillList(ControlId combo, std::span<const std::string_view> items) {
     HWND field = Control(combo);
     for (std::string_view item : items) {
@@ -424,13 +424,6 @@ void Form1::ShowMessage(const Message& message) {
     ++modals_;
     win32::ShowMessage(window_, message);
     --modals_;
-}
-
-bool Form1::ConfirmLeavingUnsaved(const Message& failure) {
-    ++modals_;
-    const bool leave = win32::ConfirmLeavingUnsaved(window_, failure);
-    --modals_;
-    return leave;
 }
 
 bool Form1::Ask(const Question& question) {

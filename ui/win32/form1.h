@@ -37,11 +37,13 @@ public:
     // FormView
     std::string FieldText(ControlId control) const override;
     void SetFieldText(ControlId control, std::string_view utf8) override;
+    std::u16string FieldUnits(ControlId textBox) const override;
+    void ReplaceFieldUnits(ControlId textBox, std::u16string_view sameLength) override;
+    char32_t CapitalOf(char32_t character) const override;
     void FillList(ControlId combo, std::span<const std::string_view> items) override;
     void ShowCaption(std::string_view caption) override;
     void CaretToEndOfLog() override;
     void ShowMessage(const Message& message) override;
-    bool ConfirmLeavingUnsaved(const Message& failure) override;
     bool Ask(const Question& question) override;
     void StartQuietSaveTimer(std::chrono::milliseconds delay) override;
     void StopQuietSaveTimer() override;
@@ -69,7 +71,6 @@ private:
     bool StartFailed(DWORD error) const;
     void BuildControls();
     void LayOut(UINT dpi);
-    void Text1_Change();
     bool PreTranslate(MSG& message);
     HWND Control(ControlId id) const;
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/texts.h"
+#include "ui/box_look.h"
 #include "wide.h"
 
 namespace vadozoz::ui::win32 {
@@ -34,30 +34,31 @@ HRESULT CALLBACK OnDialogEvent(HWND dialog, UINT event, WPARAM, LPARAM, LONG_PTR
 }  // namespace
 
 void ShowMessage(HWND owner, const Message& message) {
-    UINT icon = 0;
-    if (message.kind == MessageKind::Information) icon = MB_ICONINFORMATION;
-    if (message.kind == MessageKind::Warning) icon = MB_ICONWARNING;
-    const std::string_view title = message.kind == MessageKind::Validation ? ValidationTitle : AppTitle;
+    const BoxLook look = LookOf(message);
+    const UINT icon = look.icon == BoxIcon::Information ? MB_ICONINFORMATION
+                      : look.icon == BoxIcon::Warning   ? MB_ICONWARNING
+                                                        : 0u;
     // Without an owner window the box would not stop the user from working
     // the window behind it; at start there is none to work yet.
-    MessageBoxW(Over(owner), Wide(message.text).c_str(), Wide(title).c_str(),
+    MessageBoxW(Over(owner), Wide(look.text).c_str(), Wide(look.title).c_str(),
                 MB_OK | icon | (Over(owner) ? 0u : MB_TASKMODAL));
 }
 
 bool Ask(HWND owner, const Question& question) {
-    const std::wstring goOn = L"&" + Wide(question.goOn);
-    const std::wstring stop = L"&" + Wide(question.stop);
+    const BoxLook look = LookOf(question);
+    const std::wstring goOn = Wide(ButtonLabel(question.goOn));
+    const std::wstring stop = Wide(ButtonLabel(question.stop));
     const TASKDIALOG_BUTTON both[] = {{kGoOnButton, goOn.c_str()}, {kStopButton, stop.c_str()}};
     const bool offersGoingOn = !question.goOn.empty();
-    const std::wstring title = Wide(AppTitle);
-    const std::wstring text = Wide(question.message.text);
+    const std::wstring title = Wide(look.title);
+    const std::wstring text = Wide(look.text);
     TASKDIALOGCONFIG config{};
     config.cbSize = sizeof config;
     config.hwndParent = Over(owner);
     // Escape and the close button answer as `stop` does.
     config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
     config.pszWindowTitle = title.c_str();
-    config.pszMainIcon = question.message.kind == MessageKind::Information ? TD_INFORMATION_ICON : TD_WARNING_ICON;
+    config.pszMainIcon = look.icon == BoxIcon::Information ? TD_INFORMATION_ICON : TD_WARNING_ICON;
     config.pszContent = text.c_str();
     config.cButtons = offersGoingOn ? 2u : 1u;
     config.pButtons = offersGoingOn ? both : both + 1;
@@ -70,11 +71,6 @@ bool Ask(HWND owner, const Question& question) {
     return MessageBoxW(config.hwndParent, text.c_str(), title.c_str(),
                        buttons | MB_ICONWARNING | (config.hwndParent ? 0u : MB_TASKMODAL)) == IDOK &&
            offersGoingOn;
-}
-
-bool ConfirmLeavingUnsaved(HWND owner, const Message& failure) {
-    return Ask(owner, {{MessageKind::Warning, failure.text + "\r\n\r\n" + std::string(kLeaveAnywayQuestion)},
-                       kLeaveAnyway, kStay});
 }
 
 }  // namespace vadozoz::ui::win32

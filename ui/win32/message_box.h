@@ -8,16 +8,12 @@
 
 namespace vadozoz::ui::win32 {
 
-// A modal box over `owner` (none while the window is not shown yet): the
-// kind picks the icon and the title, as on every toolkit.
+// A modal box over `owner` (none while the window is not shown yet), as
+// LookOf(message) says.
 void ShowMessage(HWND owner, const Message& message);
 
-// Shows the question and waits; true only for its `goOn` answer. `stop` is
-// the default and Escape's answer.
+// Shows the question as LookOf(question) says and waits; true only for its
+// `goOn` answer. `stop` is the default and Escape's answer.
 bool Ask(HWND owner, const Question& question);
-
-// After a failed save on leaving: why, and whether to leave anyway. True
-// only for "Chiudi comunque"; "Annulla" is the default and Escape's answer.
-bool ConfirmLeavingUnsaved(HWND owner, const Message& failure);
 
 }  // namespace vadozoz::ui::win32

@@ -9,11 +9,11 @@ constexpr int kBoxId = 100;
 
 }  // namespace
 
-HFONT MessageFont() {
+OwnedFont MessageFont() {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    return CreateFontIndirectW(&metrics.lfMessageFont);
+    return OwnedFont(CreateFontIndirectW(&metrics.lfMessageFont));
 }
 
 BoxHost::BoxHost(LogBuffer& buffer) {
@@ -40,7 +40,7 @@ BoxHost::BoxHost(LogBuffer& buffer) {
     after_ = CreateWindowExW(0, L"BUTTON", L"After", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 744, 184,
                              81, 25, window_, nullptr, instance, nullptr);
     for (HWND control : {before_, box_->Handle(), after_}) {
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     }
     ShowWindow(window_, SW_SHOWNORMAL);
     UpdateWindow(window_);
@@ -56,7 +56,6 @@ BoxHost::BoxHost(LogBuffer& buffer) {
 BoxHost::~BoxHost() {
     DestroyWindow(window_);
     box_.reset();
-    DeleteObject(font_);
 }
 
 void BoxHost::Settle(std::chrono::milliseconds quiet) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/log_buffer.h"
+#include "ui/win32/handles.h"
 #include "ui/win32/log_box.h"
 
 namespace vadozoz::ui::win32 {
@@ -43,12 +44,12 @@ private:
     HWND window_ = nullptr;
     HWND before_ = nullptr;
     HWND after_ = nullptr;
-    HFONT font_ = nullptr;
+    OwnedFont font_;  // goes after the box and the window that use it
     std::unique_ptr<LogBox> box_;
     int changes_ = 0;
 };
 
 // The system's message font, as the program's window uses it.
-HFONT MessageFont();
+OwnedFont MessageFont();
 
 }  // namespace vadozoz::ui::win32

@@ -3,6 +3,7 @@
 // every toolkit's window is held to.
 #include <gtest/gtest.h>
 
+#include "capital_of.h"
 #include "ui/capitals.h"
 #include "ui/tests/capital_cases.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 TEST(CapitalOf, EveryToolkitsCases) {
     for (const testing::CapitalCase& c : testing::kCapitalCases) {
-        EXPECT_EQ(CapitalsOf(c.typed), c.shown) << c.name;
+        EXPECT_EQ(CapitalsOf(c.typed, win32::CapitalOf), c.shown) << c.name;
     }
 }
 
