@@ -55,7 +55,7 @@ private:
         const std::size_t minute = Pick(60);
         const QsoEntry entry{CallSign(),
                              std::to_string(1 + Pick(28)),
-                             std::string(MonthNames[Pick(12)].name),
+                             std::string(kMonthNames[Pick(12)].name),
                              std::to_string(2014 + Pick(7)),
                              std::to_string(Pick(24)) + (minute < 10 ? ":0" : ":") + std::to_string(minute),
                              std::string(Pick(bands)),

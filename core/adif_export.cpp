@@ -55,7 +55,7 @@ ExportOutcome ExportAdif(const LogPlace& place, std::string_view logText, const 
     }
     const Where tempLog = place.TempLogInFolder();
     if (!fileio::IsOrdinaryFile(tempLog)) {
-        return {ExportStatus::NoTempLog, {MessageKind::Information, std::string(NoTempLogMessage)}, {},
+        return {ExportStatus::NoTempLog, {MessageKind::Information, std::string(kNoTempLogMessage)}, {},
                 std::move(saved.notice)};
     }
 
@@ -63,7 +63,7 @@ ExportOutcome ExportAdif(const LogPlace& place, std::string_view logText, const 
     // has a second name elsewhere, is copied instead: an export is always an
     // ordinary file of this folder alone.
     const bool moved = fileio::IsOrdinaryFileWithOneName(tempLog);
-    const Where record = place.InFolder(std::string(ExportRecordName));
+    const Where record = place.InFolder(std::string(kExportRecordName));
     // The rules' name can be taken (a fifth export of the day, or a folder of
     // that name): then the next free number is used, never an existing file.
     const int first = NextExportIndex(place, today, months);
@@ -140,7 +140,7 @@ ExportOutcome ExportAdif(const LogPlace& place, std::string_view logText, const 
 }
 
 void FinishInterruptedExport(const LogPlace& place) {
-    const Where record = place.InFolder(std::string(ExportRecordName));
+    const Where record = place.InFolder(std::string(kExportRecordName));
     if (!fileio::IsOrdinaryFile(record)) return;
     std::string text;
     std::string heading, name, size, hash;

@@ -12,7 +12,7 @@
 
 namespace vadozoz {
 
-inline constexpr std::string_view NoTempLogMessage = "Nessun log temporaneo da elaborate";
+inline constexpr std::string_view kNoTempLogMessage = "Nessun log temporaneo da elaborate";
 
 // The name of a day's export number `index` (1 = the first):
 // "log_05Dec2014.adi", then "log_05Dec2014_2.adi" and so on.
@@ -33,7 +33,7 @@ struct ExportOutcome {
 
 // The record an export of a copied log.ziz keeps in the folder from before
 // the copy until log.ziz is gone: the export's name and its bytes' hash.
-inline constexpr std::string_view ExportRecordName = ".vadozoz-export";
+inline constexpr std::string_view kExportRecordName = ".vadozoz-export";
 
 // Saves the log text and moves the temporary log to the day's next free
 // name (copies it, where log.ziz is a link or has a second name, and deletes

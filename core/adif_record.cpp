@@ -70,7 +70,7 @@ std::optional<std::string> DatePart(std::string_view year, std::string_view mont
     const int y = ToInt(year);
     const int d = ToInt(day);
     if (y < 1930 || d < 1 || d > DaysInMonth(y, month)) return std::nullopt;
-    return std::string(year) + std::string(MonthNames[month - 1].number) +
+    return std::string(year) + std::string(kMonthNames[month - 1].number) +
            (day.size() == 1 ? "0" : "") + std::string(day);
 }
 
@@ -86,14 +86,14 @@ void AppendField(std::string& line, std::string_view name, std::string_view valu
 }  // namespace
 
 RecordOutcome BuildAdifRecord(const QsoEntry& entry) {
-    if (!IsValidCallSign(entry.callSign)) return {{}, CallSignRefusal};
+    if (!IsValidCallSign(entry.callSign)) return {{}, kCallSignRefusal};
     const auto time = TimePart(entry.time);
-    if (!time) return {{}, TimeRefusal};
+    if (!time) return {{}, kTimeRefusal};
     const auto date = DatePart(entry.year, entry.monthName, entry.day);
-    if (!date) return {{}, DateRefusal};
+    if (!date) return {{}, kDateRefusal};
     if (!IsPlainFieldValue(entry.band) || !IsPlainFieldValue(entry.mode) ||
         !IsPlainFieldValue(entry.rstSent)) {
-        return {{}, AsciiRefusal};
+        return {{}, kAsciiRefusal};
     }
 
     std::string line;

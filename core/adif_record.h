@@ -8,10 +8,10 @@
 
 namespace vadozoz {
 
-inline constexpr std::string_view CallSignRefusal = "Inserire un nominativo valido";
-inline constexpr std::string_view TimeRefusal = "Inserire l'UTC nel formato hh:mm";
-inline constexpr std::string_view DateRefusal = "Inserire una data valida";
-inline constexpr std::string_view AsciiRefusal =
+inline constexpr std::string_view kCallSignRefusal = "Inserire un nominativo valido";
+inline constexpr std::string_view kTimeRefusal = "Inserire l'UTC nel formato hh:mm";
+inline constexpr std::string_view kDateRefusal = "Inserire una data valida";
+inline constexpr std::string_view kAsciiRefusal =
     "Inserire banda, modo e RST con soli caratteri ASCII, senza < e >";
 
 // Either a record line (ending in CR LF) or the text of the refusal.

@@ -12,7 +12,7 @@ namespace vadozoz {
 // Windows: the lock file in a log folder, hidden, there while a copy runs.
 // Elsewhere the folder itself is locked, and a file of this name, left by
 // earlier versions, plays no part.
-inline constexpr std::string_view LockFileName = ".vadozoz.lock";
+inline constexpr std::string_view kLockFileName = ".vadozoz.lock";
 
 enum class LockStatus {
     Held,           // this process has the folder to itself

@@ -64,7 +64,7 @@ FolderLock FolderLock::Take(const std::filesystem::path& folder) {
     }
     lock.folder_ = reinterpret_cast<std::intptr_t>(dir);
     // No delete sharing either: the lock file cannot be deleted while held.
-    const HANDLE h = OpenLockFile(folder / LockFileName);
+    const HANDLE h = OpenLockFile(folder / kLockFileName);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD code = ::GetLastError();
         if (code == ERROR_SHARING_VIOLATION) lock.status_ = LockStatus::HeldElsewhere;

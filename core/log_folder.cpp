@@ -117,7 +117,7 @@ LogFolder::Taken LogFolder::Take() {
     FinishInterruptedExport(place);
     const fileio::Where tempLog = place.TempLogInFolder();
     fileio::RemoveStaleTemporaries(tempLog);
-    fileio::RemoveStaleTemporaries(place.InFolder(std::string(ExportRecordName)));
+    fileio::RemoveStaleTemporaries(place.InFolder(std::string(kExportRecordName)));
     // A linked log.ziz is saved beside the file it points to: that folder
     // is not held, so a temporary there goes only once its maker has ended.
     const fileio::Where file = fileio::FollowLinks(tempLog);

@@ -8,9 +8,9 @@ namespace vadozoz {
 
 // How the window shows a message: the kind picks the icon and the title.
 enum class MessageKind {
-    Validation,   // no icon, title ValidationTitle
-    Information,  // information icon, title AppTitle
-    Warning,      // warning icon, title AppTitle
+    Validation,   // no icon, title kValidationTitle
+    Information,  // information icon, title kAppTitle
+    Warning,      // warning icon, title kAppTitle
 };
 
 struct Message {
@@ -28,7 +28,7 @@ inline Message WithNotice(Message message, std::string_view notice) {
     return message;
 }
 
-inline constexpr std::string_view AppTitle = "Vadozoz";
-inline constexpr std::string_view ValidationTitle = "Vadozoz_10";
+inline constexpr std::string_view kAppTitle = "Vadozoz";
+inline constexpr std::string_view kValidationTitle = "Vadozoz_10";
 
 }  // namespace vadozoz

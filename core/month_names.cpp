@@ -4,14 +4,14 @@
 namespace vadozoz {
 
 int MonthOfName(std::string_view name) {
-    for (std::size_t i = 0; i < MonthNames.size(); ++i) {
-        if (MonthNames[i].name == name) return static_cast<int>(i) + 1;
+    for (std::size_t i = 0; i < kMonthNames.size(); ++i) {
+        if (kMonthNames[i].name == name) return static_cast<int>(i) + 1;
     }
     return 0;
 }
 
 std::string_view NameOfMonth(int month) {
-    return MonthNames.at(static_cast<std::size_t>(month - 1)).name;
+    return kMonthNames.at(static_cast<std::size_t>(month - 1)).name;
 }
 
 }  // namespace vadozoz

@@ -12,7 +12,7 @@ struct MonthName {
 };
 
 // The Italian month names in calendar order; they fill the month list too.
-inline constexpr std::array<MonthName, 12> MonthNames{{
+inline constexpr std::array<MonthName, 12> kMonthNames{{
     {"Gennaio", "01"},  {"Febbraio", "02"}, {"Marzo", "03"},     {"Aprile", "04"},
     {"Maggio", "05"},   {"Giugno", "06"},   {"Luglio", "07"},    {"Agosto", "08"},
     {"Settembre", "09"}, {"Ottobre", "10"}, {"Novembre", "11"}, {"Dicembre", "12"},

@@ -6,18 +6,18 @@ namespace vadozoz::ui {
 BoxLook LookOf(const Message& message) {
     switch (message.kind) {
         case MessageKind::Validation:
-            return {BoxIcon::None, ValidationTitle, message.text};
+            return {BoxIcon::None, kValidationTitle, message.text};
         case MessageKind::Information:
-            return {BoxIcon::Information, AppTitle, message.text};
+            return {BoxIcon::Information, kAppTitle, message.text};
         case MessageKind::Warning:
             break;
     }
-    return {BoxIcon::Warning, AppTitle, message.text};
+    return {BoxIcon::Warning, kAppTitle, message.text};
 }
 
 BoxLook LookOf(const Question& question) {
     const bool informs = question.message.kind == MessageKind::Information;
-    return {informs ? BoxIcon::Information : BoxIcon::Warning, AppTitle, question.message.text};
+    return {informs ? BoxIcon::Information : BoxIcon::Warning, kAppTitle, question.message.text};
 }
 
 std::string ButtonLabel(std::string_view answer) { return "&" + std::string(answer); }

@@ -20,11 +20,11 @@ struct BoxLook {
 };
 
 // A message, with one OK button. A refusal of what was typed has no icon
-// and a title of its own; the rest show their kind's icon under AppTitle.
+// and a title of its own; the rest show their kind's icon under kAppTitle.
 BoxLook LookOf(const Message& message);
 
 // A question always shows an icon, the warning one unless it only informs,
-// under AppTitle.
+// under kAppTitle.
 BoxLook LookOf(const Question& question);
 
 // An answer as its button says it: its first letter is the Alt key that

@@ -15,7 +15,7 @@ constexpr std::array<std::string_view, 31> kDays{
 
 constexpr auto kMonths = [] {
     std::array<std::string_view, 12> names{};
-    for (std::size_t i = 0; i < names.size(); ++i) names[i] = MonthNames[i].name;
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = kMonthNames[i].name;
     return names;
 }();
 

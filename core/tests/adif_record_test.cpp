@@ -81,12 +81,12 @@ QsoEntry Date(std::string d, std::string m, std::string y) {
 
 INSTANTIATE_TEST_SUITE_P(
     CallSign, BuildRefused,
-    ::testing::Values(Refused{Call(""), CallSignRefusal}, Refused{Call("Q"), CallSignRefusal},
-                      Refused{Call("QX1ABC "), CallSignRefusal}, Refused{Call("QX<EOR>"), CallSignRefusal},
-                      Refused{Call("qx1abc"), CallSignRefusal}, Refused{Call("QX1ÄB"), CallSignRefusal},
-                      Refused{Call("QX-1"), CallSignRefusal},
+    ::testing::Values(Refused{Call(""), kCallSignRefusal}, Refused{Call("Q"), kCallSignRefusal},
+                      Refused{Call("QX1ABC "), kCallSignRefusal}, Refused{Call("QX<EOR>"), kCallSignRefusal},
+                      Refused{Call("qx1abc"), kCallSignRefusal}, Refused{Call("QX1ÄB"), kCallSignRefusal},
+                      Refused{Call("QX-1"), kCallSignRefusal},
                       // The call sign is checked first, whatever else is wrong.
-                      Refused{{"Q", "", "", "", "1234", "é", "", ""}, CallSignRefusal}));
+                      Refused{{"Q", "", "", "", "1234", "é", "", ""}, kCallSignRefusal}));
 
 // A call sign: at least one letter and one digit, no empty part beside a slash.
 TEST(BuildAdifRecord, CallSignRule) {
@@ -104,50 +104,50 @@ TEST(BuildAdifRecord, CallSignRule) {
         const auto outcome = BuildAdifRecord(Call(c.call));
         EXPECT_EQ(outcome.accepted(), c.accepted) << c.call;
         if (!c.accepted) {
-            EXPECT_EQ(outcome.refusal, CallSignRefusal) << c.call;
+            EXPECT_EQ(outcome.refusal, kCallSignRefusal) << c.call;
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Time, BuildRefused,
-    ::testing::Values(Refused{Time("12:34:56"), TimeRefusal}, Refused{Time("9:5"), TimeRefusal},
-                      Refused{Time("12:3"), TimeRefusal}, Refused{Time("1::5"), TimeRefusal},
-                      Refused{Time("ab:cd"), TimeRefusal}, Refused{Time("24:00"), TimeRefusal},
-                      Refused{Time("12:60"), TimeRefusal}, Refused{Time("1234"), TimeRefusal},
-                      Refused{Time(""), TimeRefusal}, Refused{Time(":"), TimeRefusal},
-                      Refused{Time("12.34"), TimeRefusal}, Refused{Time(" 9:05"), TimeRefusal},
-                      Refused{Time("123:45"), TimeRefusal},
+    ::testing::Values(Refused{Time("12:34:56"), kTimeRefusal}, Refused{Time("9:5"), kTimeRefusal},
+                      Refused{Time("12:3"), kTimeRefusal}, Refused{Time("1::5"), kTimeRefusal},
+                      Refused{Time("ab:cd"), kTimeRefusal}, Refused{Time("24:00"), kTimeRefusal},
+                      Refused{Time("12:60"), kTimeRefusal}, Refused{Time("1234"), kTimeRefusal},
+                      Refused{Time(""), kTimeRefusal}, Refused{Time(":"), kTimeRefusal},
+                      Refused{Time("12.34"), kTimeRefusal}, Refused{Time(" 9:05"), kTimeRefusal},
+                      Refused{Time("123:45"), kTimeRefusal},
                       // Time before date: a bad date does not hide a bad time.
-                      Refused{{"QX1ABC", "", "", "", "25:00", "", "", ""}, TimeRefusal}));
+                      Refused{{"QX1ABC", "", "", "", "25:00", "", "", ""}, kTimeRefusal}));
 
 INSTANTIATE_TEST_SUITE_P(
     Date, BuildRefused,
-    ::testing::Values(Refused{Date("29", "Febbraio", "2023"), DateRefusal},
-                      Refused{Date("31", "Aprile", "2024"), DateRefusal},
-                      Refused{Date("29", "Febbraio", "1900"), DateRefusal},
-                      Refused{Date("31", "Dicembre", "1929"), DateRefusal},
-                      Refused{Day(""), DateRefusal}, Refused{Day("0"), DateRefusal},
-                      Refused{Day("00"), DateRefusal}, Refused{Day("123"), DateRefusal},
-                      Refused{Day("5 "), DateRefusal}, Refused{Day("x"), DateRefusal},
-                      Refused{Month("marzo"), DateRefusal}, Refused{Month("MARZO"), DateRefusal},
-                      Refused{Month("Mar"), DateRefusal}, Refused{Month("Marzo "), DateRefusal},
-                      Refused{Year("15"), DateRefusal}, Refused{Year("20150"), DateRefusal},
-                      Refused{Year("20a5"), DateRefusal},
+    ::testing::Values(Refused{Date("29", "Febbraio", "2023"), kDateRefusal},
+                      Refused{Date("31", "Aprile", "2024"), kDateRefusal},
+                      Refused{Date("29", "Febbraio", "1900"), kDateRefusal},
+                      Refused{Date("31", "Dicembre", "1929"), kDateRefusal},
+                      Refused{Day(""), kDateRefusal}, Refused{Day("0"), kDateRefusal},
+                      Refused{Day("00"), kDateRefusal}, Refused{Day("123"), kDateRefusal},
+                      Refused{Day("5 "), kDateRefusal}, Refused{Day("x"), kDateRefusal},
+                      Refused{Month("marzo"), kDateRefusal}, Refused{Month("MARZO"), kDateRefusal},
+                      Refused{Month("Mar"), kDateRefusal}, Refused{Month("Marzo "), kDateRefusal},
+                      Refused{Year("15"), kDateRefusal}, Refused{Year("20150"), kDateRefusal},
+                      Refused{Year("20a5"), kDateRefusal},
                       // The date before band, mode and RST.
-                      Refused{{"QX1ABC", "32", "Marzo", "2015", "9:05", "é", "", ""}, DateRefusal}));
+                      Refused{{"QX1ABC", "32", "Marzo", "2015", "9:05", "é", "", ""}, kDateRefusal}));
 
 INSTANTIATE_TEST_SUITE_P(
     Ascii, BuildRefused,
-    ::testing::Values(Refused{With(&QsoEntry::band, "20m\t"), AsciiRefusal},
-                      Refused{With(&QsoEntry::mode, "SSB\r\n"), AsciiRefusal},
-                      Refused{With(&QsoEntry::rstSent, "5\x7f"), AsciiRefusal},
-                      Refused{With(&QsoEntry::rstSent, "59°"), AsciiRefusal},
-                      Refused{With(&QsoEntry::band, std::string("2\0m", 3)), AsciiRefusal},
+    ::testing::Values(Refused{With(&QsoEntry::band, "20m\t"), kAsciiRefusal},
+                      Refused{With(&QsoEntry::mode, "SSB\r\n"), kAsciiRefusal},
+                      Refused{With(&QsoEntry::rstSent, "5\x7f"), kAsciiRefusal},
+                      Refused{With(&QsoEntry::rstSent, "59°"), kAsciiRefusal},
+                      Refused{With(&QsoEntry::band, std::string("2\0m", 3)), kAsciiRefusal},
                       // A tag inside a value would read as a second record.
-                      Refused{With(&QsoEntry::band, "20m<EOR><CALL:4>FAKE"), AsciiRefusal},
-                      Refused{With(&QsoEntry::mode, "<"), AsciiRefusal},
-                      Refused{With(&QsoEntry::rstSent, "59>"), AsciiRefusal}));
+                      Refused{With(&QsoEntry::band, "20m<EOR><CALL:4>FAKE"), kAsciiRefusal},
+                      Refused{With(&QsoEntry::mode, "<"), kAsciiRefusal},
+                      Refused{With(&QsoEntry::rstSent, "59>"), kAsciiRefusal}));
 
 TEST(BuildAdifRecord, DatesAcceptedAcrossTheCalendar) {
     // Every day of a leap and a common year, against the month lengths.
@@ -156,7 +156,7 @@ TEST(BuildAdifRecord, DatesAcceptedAcrossTheCalendar) {
         for (int m = 0; m < 12; ++m) {
             const int last = days[m] + (leap && m == 1 ? 1 : 0);
             for (int d = 1; d <= 31; ++d) {
-                QsoEntry e = Date(std::to_string(d), std::string(MonthNames[static_cast<std::size_t>(m)].name), year);
+                QsoEntry e = Date(std::to_string(d), std::string(kMonthNames[static_cast<std::size_t>(m)].name), year);
                 EXPECT_EQ(BuildAdifRecord(e).accepted(), d <= last) << year << " " << m + 1 << " " << d;
             }
         }

@@ -21,7 +21,7 @@ bool Hidden(const fs::path& path) {
 
 TEST(FolderLockFile, HiddenWhileHeldAndGoneWhenTheRunEnds) {
     testing::TempFolder root;
-    const fs::path lockFile = root.path() / LockFileName;
+    const fs::path lockFile = root.path() / kLockFileName;
     {
         const FolderLock lock = FolderLock::Take(root.path());
         ASSERT_EQ(lock.status(), LockStatus::Held) << lock.error().message();
@@ -40,7 +40,7 @@ TEST(FolderLockFile, HiddenWhileHeldAndGoneWhenTheRunEnds) {
 // A file left shown by an earlier version, or by a copy that was killed.
 TEST(FolderLockFile, ALeftFileIsTakenAndHidden) {
     testing::TempFolder root;
-    const fs::path lockFile = root.path() / LockFileName;
+    const fs::path lockFile = root.path() / kLockFileName;
     const HANDLE left = ::CreateFileW(lockFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                       nullptr);
     ASSERT_NE(left, INVALID_HANDLE_VALUE);
@@ -58,7 +58,7 @@ TEST(FolderLockFile, ALeftFileIsTakenAndHidden) {
 // A file of that name with something in it was never the program's.
 TEST(FolderLockFile, AFileWithContentIsLockedButKept) {
     testing::TempFolder root;
-    const fs::path lockFile = root.path() / LockFileName;
+    const fs::path lockFile = root.path() / kLockFileName;
     testing::WriteBytes(lockFile, "appunti");
     {
         const FolderLock lock = FolderLock::Take(root.path());
@@ -69,7 +69,7 @@ TEST(FolderLockFile, AFileWithContentIsLockedButKept) {
 
 TEST(FolderLockFile, ASecondCopyLeavesTheFirstOnesFile) {
     testing::TempFolder root;
-    const fs::path lockFile = root.path() / LockFileName;
+    const fs::path lockFile = root.path() / kLockFileName;
     const FolderLock first = FolderLock::Take(root.path());
     ASSERT_EQ(first.status(), LockStatus::Held) << first.error().message();
     {
@@ -85,7 +85,7 @@ TEST(FolderLockFile, ASecondCopyLeavesTheFirstOnesFile) {
 // another copy's, and left alone.
 TEST(FolderLockFile, AnEarlierVersionsHoldIsRespected) {
     testing::TempFolder root;
-    const fs::path lockFile = root.path() / LockFileName;
+    const fs::path lockFile = root.path() / kLockFileName;
     const HANDLE earlier = ::CreateFileW(lockFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                          OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
     ASSERT_NE(earlier, INVALID_HANDLE_VALUE);

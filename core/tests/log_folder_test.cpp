@@ -299,9 +299,9 @@ TEST(LogFolder, NeitherTheHeldFolderNorItsLockFileCanBeMovedOrDeleted) {
     {
         FolderOutcome held = OpenLogFolder(location);
         ASSERT_EQ(held.status, FolderStatus::Ours);
-        EXPECT_FALSE(::DeleteFileW((location.folder / LockFileName).c_str()));
+        EXPECT_FALSE(::DeleteFileW((location.folder / kLockFileName).c_str()));
         EXPECT_FALSE(::MoveFileW(location.folder.c_str(), moved.c_str()));
-        EXPECT_TRUE(fs::is_regular_file(location.folder / LockFileName));
+        EXPECT_TRUE(fs::is_regular_file(location.folder / kLockFileName));
         EXPECT_FALSE(fs::exists(moved));
         // Its files are still made and removed as every save does.
         ASSERT_EQ(held.folder.Save(kRecord).status, SaveStatus::Written);
@@ -313,7 +313,7 @@ TEST(LogFolder, NeitherTheHeldFolderNorItsLockFileCanBeMovedOrDeleted) {
 TEST(LogFolder, ALockFileThatCannotBeOpenedEndsTheRun) {
     testing::TempFolder root;
     const auto location = LogLocation::At(root.path() / "adif");
-    fs::create_directories(location.folder / LockFileName);  // a folder at its name
+    fs::create_directories(location.folder / kLockFileName);  // a folder at its name
     const FolderOutcome folder = OpenLogFolder(location);
     EXPECT_EQ(folder.status, FolderStatus::NotLocked);
     ASSERT_TRUE(folder.message);
@@ -341,14 +341,14 @@ TEST(LogFolder, NothingAtTheOldLockFilesNameLetsASecondRunIn) {
         testing::TempFolder root;
         const auto location = LogLocation::At(root.path() / "adif");
         fs::create_directory(location.folder);
-        c.plant(location.folder / LockFileName);
-        const auto kind = fs::symlink_status(location.folder / LockFileName).type();
+        c.plant(location.folder / kLockFileName);
+        const auto kind = fs::symlink_status(location.folder / kLockFileName).type();
 
         OtherRun first(location, "<CALL:6>AA1AAA<EOR>\r\n");
         ASSERT_TRUE(first.holds());
-        EXPECT_EQ(fs::symlink_status(location.folder / LockFileName).type(), kind);  // plays no part
+        EXPECT_EQ(fs::symlink_status(location.folder / kLockFileName).type(), kind);  // plays no part
         // Believing it stale, the user deletes whatever is at that name.
-        fs::remove(location.folder / LockFileName);
+        fs::remove(location.folder / kLockFileName);
 
         const FolderOutcome second = OpenLogFolder(location);
         EXPECT_EQ(second.status, FolderStatus::OpenElsewhere);

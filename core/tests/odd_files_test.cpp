@@ -354,8 +354,8 @@ TEST_F(OddFiles, ALockFileOfAnotherUserLetsNoSecondRunIn) {
     // read was taken for no lock at all, and both runs wrote one log.
     ::chmod(root.path().c_str(), 0755);
     ::chown(location.folder.c_str(), 65534, 65534);
-    WriteBytes(In(std::string(LockFileName)), "");
-    ::chmod(In(std::string(LockFileName)).c_str(), 0600);
+    WriteBytes(In(std::string(kLockFileName)), "");
+    ::chmod(In(std::string(kLockFileName)).c_str(), 0600);
     const std::string result = AsUnprivilegedUser([&] {
         int ready[2];
         if (::pipe(ready) != 0) return std::string("pipe");

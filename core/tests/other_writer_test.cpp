@@ -72,7 +72,7 @@ protected:
     std::size_t Entries() const {
         std::size_t n = 0;
         for (const auto& e : fs::directory_iterator(location.folder)) {
-            n += e.path().filename() != LockFileName && !fileio::SwapOwner(e.path().filename(), "log.ziz");
+            n += e.path().filename() != kLockFileName && !fileio::SwapOwner(e.path().filename(), "log.ziz");
         }
         return n;
     }

@@ -208,13 +208,13 @@ TEST_P(EachStepFails, LeavesAToldStateAndARetryMakesOneExport) {
             if (s.exporting) {
                 const auto outcome = ExportAdif(f.location, text, kDay, kMonths, &f.stored);
                 CheckExport(s, f, outcome);
-                if (fs::exists(f.location.folder / ExportRecordName)) {
+                if (fs::exists(f.location.folder / kExportRecordName)) {
                     // The record of a copied log outlives the export only where
                     // its own removal, or the flush before it, failed: log.ziz
                     // is gone, so the next start drops it and keeps the export.
                     EXPECT_EQ(outcome.status, ExportStatus::Exported);
                     FinishInterruptedExport(f.location);
-                    EXPECT_FALSE(fs::exists(f.location.folder / ExportRecordName));
+                    EXPECT_FALSE(fs::exists(f.location.folder / kExportRecordName));
                     EXPECT_EQ(f.Exports().size(), 1u);
                 }
                 told = outcome.status == ExportStatus::Exported ? "exported" : "not exported";

@@ -140,7 +140,7 @@ struct Checker {
         bool haveTempLog = false;
         for (const auto& entry : fs::directory_iterator(folder)) {
             const std::string name = entry.path().filename().string();
-            if (name == vadozoz::LockFileName) continue;  // stays, and holds no record
+            if (name == vadozoz::kLockFileName) continue;  // stays, and holds no record
             if (name.starts_with(".log.ziz.")) {
                 if (!afterKill) Fail("a start left the temporary file " + name);
                 ++figures.temporariesSeen;

@@ -47,7 +47,7 @@ const std::string kTyped(vadozoz::ui::testing::kTypedRecord);
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
     std::map<std::string, std::string> all;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (entry.path().filename() == LockFileName) continue;
+        if (entry.path().filename() == kLockFileName) continue;
         all[entry.path().string()] = entry.is_directory() ? "/" : ReadBytes(entry.path());
     }
     return all;

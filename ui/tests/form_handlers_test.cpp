@@ -203,10 +203,10 @@ TEST_F(FormHandlersTest, SalvaRefusesAnEntryItCannotRecord) {
         const char* value;
         std::string_view refusal;
     } cases[] = {
-        {ControlId::Text1, "", CallSignRefusal},
-        {ControlId::Text2, "9.05", TimeRefusal},
-        {ControlId::Combo1, "31", DateRefusal},  // 31 March is fine, but Combo2 says February below
-        {ControlId::Combo4, "10m<", AsciiRefusal},
+        {ControlId::Text1, "", kCallSignRefusal},
+        {ControlId::Text2, "9.05", kTimeRefusal},
+        {ControlId::Combo1, "31", kDateRefusal},  // 31 March is fine, but Combo2 says February below
+        {ControlId::Combo4, "10m<", kAsciiRefusal},
     };
     Open("nota\r\n");
     for (const auto& c : cases) {
@@ -214,7 +214,7 @@ TEST_F(FormHandlersTest, SalvaRefusesAnEntryItCannotRecord) {
         view.messages.clear();
         TypeCallSign();
         view.SetFieldText(ControlId::Text2, "09:05");
-        view.SetFieldText(ControlId::Combo2, c.refusal == DateRefusal ? "Febbraio" : "Marzo");
+        view.SetFieldText(ControlId::Combo2, c.refusal == kDateRefusal ? "Febbraio" : "Marzo");
         view.SetFieldText(ControlId::Combo4, "10m");
         view.SetFieldText(c.control, c.value);
         handlers->Command1_Click();
@@ -423,7 +423,7 @@ TEST_F(FormHandlersTest, GeneraLogWithNothingToExport) {
     handlers->Command4_Click();
     ASSERT_EQ(view.messages.size(), 1u);
     EXPECT_EQ(view.messages[0].kind, MessageKind::Information);
-    EXPECT_EQ(view.messages[0].text, NoTempLogMessage);
+    EXPECT_EQ(view.messages[0].text, kNoTempLogMessage);
 }
 
 // A log a reader would misread is asked about first: "Annulla" leaves

@@ -43,7 +43,7 @@ BOOL CALLBACK CollectText(HWND control, LPARAM texts) {
 // Waits for the program's message box, keeps its texts and presses OK.
 std::wstring AnswerTheBox(const std::atomic<bool>& loading) {
     while (loading) {
-        if (HWND box = FindWindowW(L"#32770", Wide(AppTitle).c_str())) {
+        if (HWND box = FindWindowW(L"#32770", Wide(kAppTitle).c_str())) {
             std::wstring texts;
             EnumChildWindows(box, CollectText, reinterpret_cast<LPARAM>(&texts));
             PostMessageW(box, WM_COMMAND, IDOK, 0);
