@@ -20,6 +20,10 @@ BoxLook LookOf(const Question& question) {
     return {informs ? BoxIcon::Information : BoxIcon::Warning, kAppTitle, question.message.text};
 }
 
-std::string ButtonLabel(std::string_view answer) { return "&" + std::string(answer); }
+std::string ButtonLabel(std::string_view answer) {
+    std::string label = "&";
+    label += answer;
+    return label;
+}
 
 }  // namespace vadozoz::ui
