@@ -31,8 +31,8 @@ public:
     }
 
     std::string CallSign() {
-        static constexpr std::array<std::string_view, 14> prefixes{
-            "I", "IK", "IZ", "IW", "IU", "DL", "F", "G", "EA", "OE", "W", "K", "JA", "VK"};
+        static constexpr std::array<std::string_view, 14> prefixes{"I", "IK", "IZ", "IW", "IU", "DL", "F",
+                                                                   "G", "EA", "OE", "W",  "K",  "JA", "VK"};
         std::string call(Pick(prefixes));
         call += static_cast<char>('0' + Pick(10));
         const std::size_t letters = 1 + Pick(3);
@@ -44,11 +44,13 @@ public:
 private:
     std::size_t Pick(std::size_t n) { return static_cast<std::size_t>(random_() % n); }
     template <class T, std::size_t N>
-    const T& Pick(const std::array<T, N>& from) { return from[Pick(N)]; }
+    const T& Pick(const std::array<T, N>& from) {
+        return from[Pick(N)];
+    }
 
     std::string Record() {
-        static constexpr std::array<std::string_view, 10> bands{
-            "160m", "80m", "40m", "30m", "20m", "17m", "15m", "10m", "2m", "70cm"};
+        static constexpr std::array<std::string_view, 10> bands{"160m", "80m", "40m", "30m", "20m",
+                                                                "17m",  "15m", "10m", "2m",  "70cm"};
         static constexpr std::array<std::string_view, 5> modes{"SSB", "CW", "RTTY", "FM", "FT8"};
         const std::string_view mode = Pick(modes);
         const std::string_view rst = mode == "CW" || mode == "RTTY" ? "599" : "59";
@@ -66,13 +68,12 @@ private:
 
     // What operators type between records: never a tag, and plain ASCII.
     std::string Note() {
-        static constexpr std::array<std::string_view, 6> notes{
-            "nota: QSB forte, rapporto da confermare",
-            "cambio antenna, verticale",
-            "pile-up, ascolto in split +2",
-            "QSL via bureau",
-            "pausa caffe'",
-            "contest: seconda giornata"};
+        static constexpr std::array<std::string_view, 6> notes{"nota: QSB forte, rapporto da confermare",
+                                                               "cambio antenna, verticale",
+                                                               "pile-up, ascolto in split +2",
+                                                               "QSL via bureau",
+                                                               "pausa caffe'",
+                                                               "contest: seconda giornata"};
         return std::string(Pick(notes)) + "\r\n";
     }
 

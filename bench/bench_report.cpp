@@ -30,12 +30,21 @@ using vadozoz::bench::FigureName;
 using vadozoz::bench::Side;
 
 // The table's order; an operation not named here follows these.
-constexpr std::array<std::string_view, 15> kOrder{
-    "count",         "build_record",     "save",             "quiet_save",
-    "load",          "export",           "export_check",     "startup",
-    "salva",         "keystroke_end",    "keystroke_middle",
-    "keystroke_accented_end",            "keystroke_accented_middle",
-    "load_long_line", "keystroke_long_line"};
+constexpr std::array<std::string_view, 15> kOrder{"count",
+                                                  "build_record",
+                                                  "save",
+                                                  "quiet_save",
+                                                  "load",
+                                                  "export",
+                                                  "export_check",
+                                                  "startup",
+                                                  "salva",
+                                                  "keystroke_end",
+                                                  "keystroke_middle",
+                                                  "keystroke_accented_end",
+                                                  "keystroke_accented_middle",
+                                                  "load_long_line",
+                                                  "keystroke_long_line"};
 
 struct Time {
     double seconds = 0;
@@ -88,8 +97,8 @@ void Read(const char* file, Results& results) {
             continue;
         }
         const bool isMedian = run.value(QLatin1String("aggregate_name")).toString() == QLatin1String("median");
-        const bool isSingle = run.value(QLatin1String("run_type")).toString() == QLatin1String("iteration") &&
-                              !medians.contains(name);
+        const bool isSingle =
+            run.value(QLatin1String("run_type")).toString() == QLatin1String("iteration") && !medians.contains(name);
         if (!isMedian && !isSingle) continue;
         Time time;
         time.seconds = run.value(QLatin1String("real_time")).toDouble() *
@@ -125,15 +134,14 @@ std::string Cell(const std::optional<Time>& time, const std::string& operation) 
     std::string cell = TimeText(time->seconds);
     if (time->bytes <= 0 || time->seconds <= 0) return cell;
     const double perSecond = time->bytes / time->seconds;
-    return cell + (operation == "count" ? Format(" (%.2f GB/s)", perSecond / 1e9)
-                                        : Format(" (%.0f MB/s)", perSecond / 1e6));
+    return cell +
+           (operation == "count" ? Format(" (%.2f GB/s)", perSecond / 1e9) : Format(" (%.0f MB/s)", perSecond / 1e6));
 }
 
 std::size_t Width(const std::string& s) {
     // Characters, not bytes: "µ" and "—" are two and three bytes in UTF-8.
-    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 void PrintTable(const std::vector<Figure>& figures) {

@@ -74,10 +74,9 @@ void BM_PlainRecord(benchmark::State& state) {
         const int n = std::snprintf(line, sizeof line,
                                     "<CALL:%zu>%s<QSO_DATE:8:D>%s03%02d<TIME_ON:4>%02d%s<BAND:%zu>%s"
                                     "<MODE:%zu>%s<RST_SENT:%zu>%s<EOR>\r\n",
-                                    e.callSign.size(), e.callSign.c_str(), e.year.c_str(),
-                                    std::atoi(e.day.c_str()), std::atoi(e.time.c_str()),
-                                    e.time.c_str() + e.time.find(':') + 1, e.band.size(), e.band.c_str(),
-                                    e.mode.size(), e.mode.c_str(), e.rstSent.size(), e.rstSent.c_str());
+                                    e.callSign.size(), e.callSign.c_str(), e.year.c_str(), std::atoi(e.day.c_str()),
+                                    std::atoi(e.time.c_str()), e.time.c_str() + e.time.find(':') + 1, e.band.size(),
+                                    e.band.c_str(), e.mode.size(), e.mode.c_str(), e.rstSent.size(), e.rstSent.c_str());
         benchmark::DoNotOptimize(std::string(line, static_cast<std::size_t>(n)));
     }
 }
@@ -247,7 +246,8 @@ std::size_t PlainWrongLengths(std::string_view log) {
         const char* colon = static_cast<const char*>(std::memchr(p, ':', static_cast<std::size_t>(close - p)));
         const char* next = close + 1;
         while (next < end && *next != '<' && *next != '\r') ++next;
-        if (colon && static_cast<std::size_t>(std::strtoul(colon + 1, nullptr, 10)) != static_cast<std::size_t>(next - close - 1)) {
+        if (colon && static_cast<std::size_t>(std::strtoul(colon + 1, nullptr, 10)) !=
+                         static_cast<std::size_t>(next - close - 1)) {
             ++wrong;
         }
         p = next;

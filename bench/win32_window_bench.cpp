@@ -37,9 +37,7 @@ double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Cl
 
 const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
-std::string Record() {
-    return BuildAdifRecord({"IK2ABC", "5", "Marzo", "2015", "12:34", "20m", "SSB", "59"}).line;
-}
+std::string Record() { return BuildAdifRecord({"IK2ABC", "5", "Marzo", "2015", "12:34", "20m", "SSB", "59"}).line; }
 
 // The bare control, as the log box creates it, in a window of the same size
 // below the log box's (a window that another covers paints otherwise).
@@ -218,8 +216,7 @@ void KeystrokeReference(benchmark::State& state, std::size_t records, bool middl
     Keystroke(state, box.Box(), box.Window(), middle, [&] { box.CaretToEnd(); });
 }
 
-void Register(const FigureName& figure, std::function<void(benchmark::State&)> run, int repetitions,
-              int iterations) {
+void Register(const FigureName& figure, std::function<void(benchmark::State&)> run, int repetitions, int iterations) {
     benchmark::RegisterBenchmark(NameOf(figure).c_str(), std::move(run))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
@@ -251,15 +248,21 @@ int main(int argc, char** argv) {
         // A start with 100,000 records takes the control half a minute.
         const int starts = size >= 100000 ? 1 : size >= 10000 ? 3 : 5;
         const int repetitions = size >= 100000 ? 3 : 5;
-        Register({"wine_start", Side::Ours, size}, [size](auto& s) { StartOurs(s, size); }, starts, 1);
-        Register({"wine_start", Side::Reference, size}, [size](auto& s) { StartReference(s, size); }, starts, 1);
-        Register({"wine_salva", Side::Ours, size}, [size](auto& s) { SalvaOurs(s, size); }, repetitions, 5);
-        Register({"wine_salva", Side::Reference, size}, [size](auto& s) { SalvaReference(s, size); }, repetitions, 5);
+        Register(
+            {"wine_start", Side::Ours, size}, [size](auto& s) { StartOurs(s, size); }, starts, 1);
+        Register(
+            {"wine_start", Side::Reference, size}, [size](auto& s) { StartReference(s, size); }, starts, 1);
+        Register(
+            {"wine_salva", Side::Ours, size}, [size](auto& s) { SalvaOurs(s, size); }, repetitions, 5);
+        Register(
+            {"wine_salva", Side::Reference, size}, [size](auto& s) { SalvaReference(s, size); }, repetitions, 5);
         for (const bool middle : {false, true}) {
             const std::string operation = middle ? "wine_keystroke_middle" : "wine_keystroke_end";
-            Register({operation, Side::Ours, size}, [=](auto& s) { KeystrokeOurs(s, size, middle); }, repetitions, 10);
-            Register({operation, Side::Reference, size}, [=](auto& s) { KeystrokeReference(s, size, middle); },
-                     repetitions, 10);
+            Register(
+                {operation, Side::Ours, size}, [=](auto& s) { KeystrokeOurs(s, size, middle); }, repetitions, 10);
+            Register(
+                {operation, Side::Reference, size}, [=](auto& s) { KeystrokeReference(s, size, middle); }, repetitions,
+                10);
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -92,16 +92,20 @@ double PixelsPerTwip() {
     return pixelsPerTwip;
 }
 
-QRect Rect(ui::ControlId id) {
-    return ui::ToQRect(ui::ToPixels(ui::ControlRow(id), PixelsPerTwip()));
-}
+QRect Rect(ui::ControlId id) { return ui::ToQRect(ui::ToPixels(ui::ControlRow(id), PixelsPerTwip())); }
 
 QsoEntry EntryNow() {
     const ClockReading now = UtcNow();
     char time[8];
     std::snprintf(time, sizeof time, "%02d:%02d", now.hour, now.minute);
-    return {"IK2ABC", std::to_string(now.day), std::string(NameOfMonth(now.month)), std::to_string(now.year),
-            time, "10m", "SSB", "59"};
+    return {"IK2ABC",
+            std::to_string(now.day),
+            std::string(NameOfMonth(now.month)),
+            std::to_string(now.year),
+            time,
+            "10m",
+            "SSB",
+            "59"};
 }
 
 // The literal way: the box itself is the log. Every change sets the whole
@@ -204,9 +208,12 @@ enum class LogKind { Records, Accented, LongLine };
 
 std::string MakeLog(LogKind kind, std::size_t size) {
     switch (kind) {
-        case LogKind::Records: return MakeBenchLog(size);
-        case LogKind::Accented: return MakeAccentedBenchLog(size);
-        case LogKind::LongLine: return MakeLongLine(size);
+        case LogKind::Records:
+            return MakeBenchLog(size);
+        case LogKind::Accented:
+            return MakeAccentedBenchLog(size);
+        case LogKind::LongLine:
+            return MakeLongLine(size);
     }
     return {};
 }
@@ -428,8 +435,7 @@ const std::vector<Operation>& Operations() {
         {"salva", LogKind::Records, false, Salva, ReferenceSalva},
         {"keystroke_end", LogKind::Records, false, Keystroke(Caret::End), ReferenceKeystroke(Caret::End)},
         {"keystroke_middle", LogKind::Records, false, Keystroke(Caret::Middle), ReferenceKeystroke(Caret::Middle)},
-        {"keystroke_accented_end", LogKind::Accented, false, Keystroke(Caret::End),
-         ReferenceKeystroke(Caret::End)},
+        {"keystroke_accented_end", LogKind::Accented, false, Keystroke(Caret::End), ReferenceKeystroke(Caret::End)},
         {"keystroke_accented_middle", LogKind::Accented, false, Keystroke(Caret::Middle),
          ReferenceKeystroke(Caret::Middle)},
         {"load_long_line", LogKind::LongLine, true, Startup, ReferenceStartup},
@@ -455,8 +461,7 @@ std::optional<double> Predict(bool ran, double previous, std::size_t previousSiz
 // runs left out are skipped with the reason, which the report shows.
 class ReferenceBudget {
 public:
-    void Run(benchmark::State& state, const Operation& operation, std::size_t size, const char* unit,
-             Scene& scene) {
+    void Run(benchmark::State& state, const Operation& operation, std::size_t size, const char* unit, Scene& scene) {
         if (!started_ || size != size_) Start(operation, size, unit);
         for (auto _ : state) {
             if (!skip_.empty()) {

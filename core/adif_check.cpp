@@ -19,9 +19,8 @@ bool IsNameCharacter(char c) { return IsLetter(c) || IsDigit(c) || c == '_'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 bool SameLetters(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return (x & ~0x20) == (y & ~0x20);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return (x & ~0x20) == (y & ~0x20); });
 }
 
 // One tag as a reader parses it: "<NAME>", "<NAME:LENGTH>" or

@@ -21,8 +21,8 @@ constexpr std::string_view kRecordHeading = "vadozoz export 1";
 std::string RecordText(const fs::path& exportName, std::string_view bytes) {
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(ContentHash(bytes)));
-    return std::string(kRecordHeading) + "\n" + exportName.filename().string() + "\n" +
-           std::to_string(bytes.size()) + "\n" + hash + "\n";
+    return std::string(kRecordHeading) + "\n" + exportName.filename().string() + "\n" + std::to_string(bytes.size()) +
+           "\n" + hash + "\n";
 }
 
 // Only a name the export gives, in the folder itself, is ever acted on.
@@ -55,7 +55,9 @@ ExportOutcome ExportAdif(const LogPlace& place, std::string_view logText, const 
     }
     const Where tempLog = place.TempLogInFolder();
     if (!fileio::IsOrdinaryFile(tempLog)) {
-        return {ExportStatus::NoTempLog, {MessageKind::Information, std::string(kNoTempLogMessage)}, {},
+        return {ExportStatus::NoTempLog,
+                {MessageKind::Information, std::string(kNoTempLogMessage)},
+                {},
                 std::move(saved.notice)};
     }
 
@@ -107,10 +109,11 @@ ExportOutcome ExportAdif(const LogPlace& place, std::string_view logText, const 
         if (!error) error = fileio::RemoveName(tempLog);
         if (error) {
             if (const auto kept = fileio::RemoveName(target)) {
-                return failed("\r\nIl file " + ShownPath(target.path) +
-                              " contiene gli stessi record del log temporaneo e non è stato possibile eliminarlo: " +
-                              fileio::Reason(kept),
-                              true);
+                return failed(
+                    "\r\nIl file " + ShownPath(target.path) +
+                        " contiene gli stessi record del log temporaneo e non è stato possibile eliminarlo: " +
+                        fileio::Reason(kept),
+                    true);
             }
             fileio::FlushFolder(place.Folder());
             return failed("");
@@ -129,14 +132,13 @@ ExportOutcome ExportAdif(const LogPlace& place, std::string_view logText, const 
     // the next start only drops it.
     if (!moved && !late && !fileio::RemoveName(record)) fileio::FlushFolder(place.Folder());
     if (late) {
-        return {ExportStatus::Exported,
-                {MessageKind::Warning, done + "\r\nma la cartella non è stata scritta sul disco: " +
-                                           fileio::Reason(late)},
-                target.path,
-                std::move(saved.notice)};
-    }
-    return {ExportStatus::Exported, {MessageKind::Information, std::move(done)}, target.path,
+        return {
+            ExportStatus::Exported,
+            {MessageKind::Warning, done + "\r\nma la cartella non è stata scritta sul disco: " + fileio::Reason(late)},
+            target.path,
             std::move(saved.notice)};
+    }
+    return {ExportStatus::Exported, {MessageKind::Information, std::move(done)}, target.path, std::move(saved.notice)};
 }
 
 void FinishInterruptedExport(const LogPlace& place) {

@@ -26,11 +26,10 @@ bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 // digit, and a prefix or suffix beside a slash is never empty ("EA/DL1ABC/P"),
 // so "//" or "Q/" is no call sign.
 bool IsValidCallSign(std::string_view call) {
-    const bool onlyCallSignCharacters = std::all_of(call.begin(), call.end(), [](char c) {
-        return IsCapital(c) || IsDigit(c) || c == '/';
-    });
-    const bool noEmptyPart = !call.empty() && call.front() != '/' && call.back() != '/' &&
-                             call.find("//") == std::string_view::npos;
+    const bool onlyCallSignCharacters =
+        std::all_of(call.begin(), call.end(), [](char c) { return IsCapital(c) || IsDigit(c) || c == '/'; });
+    const bool noEmptyPart =
+        !call.empty() && call.front() != '/' && call.back() != '/' && call.find("//") == std::string_view::npos;
     return call.size() >= 2 && onlyCallSignCharacters && noEmptyPart &&
            std::any_of(call.begin(), call.end(), IsCapital) && std::any_of(call.begin(), call.end(), IsDigit);
 }
@@ -62,16 +61,15 @@ int DaysInMonth(int year, int month) {
 }
 
 // "yyyymmdd" of a real calendar date from 1930 on, or nothing.
-std::optional<std::string> DatePart(std::string_view year, std::string_view monthName,
-                                    std::string_view day) {
+std::optional<std::string> DatePart(std::string_view year, std::string_view monthName, std::string_view day) {
     const int month = MonthOfName(monthName);
     if (month == 0 || year.size() != 4 || !AllDigits(year)) return std::nullopt;
     if (day.empty() || day.size() > 2 || !AllDigits(day)) return std::nullopt;
     const int y = ToInt(year);
     const int d = ToInt(day);
     if (y < 1930 || d < 1 || d > DaysInMonth(y, month)) return std::nullopt;
-    return std::string(year) + std::string(kMonthNames[month - 1].number) +
-           (day.size() == 1 ? "0" : "") + std::string(day);
+    return std::string(year) + std::string(kMonthNames[month - 1].number) + (day.size() == 1 ? "0" : "") +
+           std::string(day);
 }
 
 void AppendField(std::string& line, std::string_view name, std::string_view value) {
@@ -91,14 +89,12 @@ RecordOutcome BuildAdifRecord(const QsoEntry& entry) {
     if (!time) return {{}, kTimeRefusal};
     const auto date = DatePart(entry.year, entry.monthName, entry.day);
     if (!date) return {{}, kDateRefusal};
-    if (!IsPlainFieldValue(entry.band) || !IsPlainFieldValue(entry.mode) ||
-        !IsPlainFieldValue(entry.rstSent)) {
+    if (!IsPlainFieldValue(entry.band) || !IsPlainFieldValue(entry.mode) || !IsPlainFieldValue(entry.rstSent)) {
         return {{}, kAsciiRefusal};
     }
 
     std::string line;
-    line.reserve(96 + entry.callSign.size() + entry.band.size() + entry.mode.size() +
-                 entry.rstSent.size());
+    line.reserve(96 + entry.callSign.size() + entry.band.size() + entry.mode.size() + entry.rstSent.size());
     AppendField(line, "CALL", entry.callSign);
     line += "<QSO_DATE:8:D>";
     line += *date;

@@ -11,8 +11,7 @@ namespace vadozoz {
 inline constexpr std::string_view kCallSignRefusal = "Inserire un nominativo valido";
 inline constexpr std::string_view kTimeRefusal = "Inserire l'UTC nel formato hh:mm";
 inline constexpr std::string_view kDateRefusal = "Inserire una data valida";
-inline constexpr std::string_view kAsciiRefusal =
-    "Inserire banda, modo e RST con soli caratteri ASCII, senza < e >";
+inline constexpr std::string_view kAsciiRefusal = "Inserire banda, modo e RST con soli caratteri ASCII, senza < e >";
 
 // Either a record line (ending in CR LF) or the text of the refusal.
 struct RecordOutcome {

@@ -27,8 +27,7 @@ MonthAbbreviations LocaleMonthAbbreviations() {
     return names;
 }
 
-std::string FormatDate(std::string_view pattern, const ClockReading& when,
-                       const MonthAbbreviations& abbreviations) {
+std::string FormatDate(std::string_view pattern, const ClockReading& when, const MonthAbbreviations& abbreviations) {
     std::string out;
     for (std::size_t i = 0; i < pattern.size();) {
         const auto rest = pattern.substr(i);

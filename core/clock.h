@@ -29,7 +29,6 @@ MonthAbbreviations LocaleMonthAbbreviations();
 // Formats a reading by pattern letters: "dd" day, "mm" month, "mmm" month
 // abbreviation, "yyyy" year, "hh" hour, "nn" minute, all zero-padded; every
 // other character is copied unchanged ("ddmmmyyyy_2" gives "05Dec2014_2").
-std::string FormatDate(std::string_view pattern, const ClockReading& when,
-                       const MonthAbbreviations& abbreviations);
+std::string FormatDate(std::string_view pattern, const ClockReading& when, const MonthAbbreviations& abbreviations);
 
 }  // namespace vadozoz

@@ -7,9 +7,7 @@
 namespace vadozoz {
 namespace {
 
-ClockReading FromTm(const std::tm& t) {
-    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min};
-}
+ClockReading FromTm(const std::tm& t) { return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min}; }
 
 }  // namespace
 

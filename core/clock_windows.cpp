@@ -11,9 +11,7 @@
 namespace vadozoz {
 namespace {
 
-ClockReading FromSystemTime(const SYSTEMTIME& t) {
-    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute};
-}
+ClockReading FromSystemTime(const SYSTEMTIME& t) { return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute}; }
 
 }  // namespace
 

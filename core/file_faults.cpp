@@ -24,12 +24,18 @@ bool noSwaps = false;
 
 std::string StepName(Step step) {
     switch (step) {
-        case Step::Fsync: return "fsync";
-        case Step::Rename: return "rename";
-        case Step::Unlink: return "unlink";
-        case Step::OpenFolder: return "open folder";
-        case Step::Exchange: return "exchange";
-        case Step::Lock: return "lock";
+        case Step::Fsync:
+            return "fsync";
+        case Step::Rename:
+            return "rename";
+        case Step::Unlink:
+            return "unlink";
+        case Step::OpenFolder:
+            return "open folder";
+        case Step::Exchange:
+            return "exchange";
+        case Step::Lock:
+            return "lock";
     }
     return "?";
 }

@@ -22,8 +22,10 @@ public:
     const char* name() const noexcept override { return "vadozoz-file"; }
     std::string message(int code) const override {
         switch (static_cast<OwnError>(code)) {
-            case OwnError::NotOrdinaryFile: return "non è un file ordinario";
-            case OwnError::TooLarge: return "il file è troppo grande";
+            case OwnError::NotOrdinaryFile:
+                return "non è un file ordinario";
+            case OwnError::TooLarge:
+                return "il file è troppo grande";
         }
         return "?";
     }
@@ -40,8 +42,7 @@ std::string Utf8(const fs::path& path) {
 }
 
 bool AllDigits(std::string_view s) {
-    return !s.empty() && s.size() < 20 &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() && s.size() < 20 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace

@@ -91,8 +91,7 @@ std::error_code ReadFile(const Where& file, std::string& out, std::size_t limit 
 //   replaced by the file without ever being opened; a folder fails.
 // A target that already holds exactly these bytes is only flushed. Where
 // `written` is given, it gets the version of the file that holds the bytes.
-std::error_code WriteFileAtomically(const Where& target, std::string_view bytes,
-                                    FileVersion* written = nullptr);
+std::error_code WriteFileAtomically(const Where& target, std::string_view bytes, FileVersion* written = nullptr);
 
 // Tells from the bytes of a file that a save replaced whether they are the
 // program's own last version (or nothing worth keeping): true lets them go.
@@ -100,12 +99,12 @@ using IsOwnVersion = std::function<bool(std::string_view bytes)>;
 
 // What a save that keeps the replaced file did.
 struct Replacement {
-    bool inPlace = false;        // the target holds the new bytes now, even
-                                 // where a later step (the folder's flush) failed
-    FileVersion written;         // their version, where inPlace
-    std::vector<Where> kept;     // where another program's versions now are
-    std::error_code keepFailed;  // the old file could not get its kept name:
-                                 // it stays under its temporary one, in `kept`
+    bool inPlace = false;          // the target holds the new bytes now, even
+                                   // where a later step (the folder's flush) failed
+    FileVersion written;           // their version, where inPlace
+    std::vector<Where> kept;       // where another program's versions now are
+    std::error_code keepFailed;    // the old file could not get its kept name:
+                                   // it stays under its temporary one, in `kept`
     std::optional<Where> retired;  // the program's own old file, left under
                                    // its tagged name for SettleRetired
 };
@@ -131,8 +130,7 @@ struct Replacement {
 // kept names as they were. A link to nothing is saved through: the file it
 // names is made, where its folder exists.
 std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, std::uint64_t bytesHash,
-                                  std::uint64_t ownHash,
-                                  const IsOwnVersion& isOwn, Replacement& out);
+                                  std::uint64_t ownHash, const IsOwnVersion& isOwn, Replacement& out);
 
 // A `retired` old file of an earlier save, tagged with `ownHash`: deleted
 // where it still holds that version (or nothing), else kept under the

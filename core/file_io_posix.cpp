@@ -106,8 +106,10 @@ std::error_code SyncAndClose(Fd& fd, FileVersion* written) {
     std::error_code error = Fsync(fd.get());
     struct stat st {};
     if (!error && written) {
-        if (::fstat(fd.get(), &st) == 0) *written = VersionFrom(st);
-        else error = LastError();
+        if (::fstat(fd.get(), &st) == 0)
+            *written = VersionFrom(st);
+        else
+            error = LastError();
     }
     if (error) {
         fd.Close();
@@ -166,8 +168,8 @@ std::error_code CreateTemporary(const Where& target, const fs::path& name, Where
 // and owner (`finish`), flushes it, then gives it its name (`name`), so that
 // `to` never names a cut file. The folder is left to the caller to flush.
 template <class Fill, class Finish, class GiveName>
-std::error_code WriteThenName(const Where& to, const fs::path& temporaryFor, Fill fill, Finish finish,
-                              GiveName name, FileVersion* written = nullptr) {
+std::error_code WriteThenName(const Where& to, const fs::path& temporaryFor, Fill fill, Finish finish, GiveName name,
+                              FileVersion* written = nullptr) {
     Where temporary = to;
     Fd fd;
     std::error_code error = CreateTemporary(to, temporaryFor, temporary, fd);
@@ -217,8 +219,7 @@ std::error_code ReadWhole(int fd, std::string& out, struct stat& st) {
 // What reached the old file, held open as `fd`, since it was read as `seen`:
 // kept under a name of its own where it is another version. Told by the
 // bytes, read again: size and time miss a rewrite of the same length.
-void KeepLateWrites(int fd, const Where& file, const std::string& seen, const IsOwnVersion& isOwn,
-                    Replacement& out) {
+void KeepLateWrites(int fd, const Where& file, const std::string& seen, const IsOwnVersion& isOwn, Replacement& out) {
     struct stat now {};
     std::string late;
     if (::fstat(fd, &now) != 0 || ReadWhole(fd, late, now) || late == seen || isOwn(late)) return;
@@ -301,8 +302,7 @@ std::error_code FindReplaced(const Where& target, bool asLog, Replaced& out) {
 }  // namespace
 
 std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, std::uint64_t bytesHash,
-                                  std::uint64_t ownHash,
-                                  const IsOwnVersion& isOwn, Replacement& out) {
+                                  std::uint64_t ownHash, const IsOwnVersion& isOwn, Replacement& out) {
     out = {};
     Replaced replaced{target};
     if (auto error = FindReplaced(target, /*asLog=*/true, replaced)) return error;
@@ -373,8 +373,7 @@ bool NameTaken(const Where& file) {
 
 bool IsOrdinaryFileWithOneName(const Where& file) {
     struct stat st {};
-    return ::fstatat(Dir(file), Name(file), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-           st.st_nlink == 1;
+    return ::fstatat(Dir(file), Name(file), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
 }
 
 Where FollowLinks(const Where& file) {

@@ -18,9 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::error_code LastError() {
-    return {static_cast<int>(::GetLastError()), std::system_category()};
-}
+std::error_code LastError() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
 
 class Handle {
 public:
@@ -63,15 +61,14 @@ std::error_code FlushAndClose(Handle& h) {
 }
 
 HANDLE CreateNew(const fs::path& path) {
-    return ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    return ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 // Opens an ordinary file on a disk for reading; a device or a pipe is refused.
 std::error_code OpenOrdinary(const fs::path& path, HANDLE& out) {
     if (!IsOrdinaryFile(path)) return NotOrdinaryFile();
-    out = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    out = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                        nullptr);
     if (out == INVALID_HANDLE_VALUE) return LastError();
     if (::GetFileType(out) != FILE_TYPE_DISK) {
         ::CloseHandle(out);
@@ -117,16 +114,17 @@ std::error_code WriteThenName(const fs::path& to, const fs::path& temporaryFor, 
     for (int attempt = 0; raw == INVALID_HANDLE_VALUE; ++attempt) {
         temporary = TemporaryPath(to.parent_path() / temporaryFor.filename(), ::GetCurrentProcessId(), attempt);
         raw = CreateNew(temporary);
-        if (raw == INVALID_HANDLE_VALUE &&
-            (::GetLastError() != ERROR_FILE_EXISTS || attempt > 1000)) {
+        if (raw == INVALID_HANDLE_VALUE && (::GetLastError() != ERROR_FILE_EXISTS || attempt > 1000)) {
             return LastError();
         }
     }
     Handle h(raw);
     std::error_code error = fill(h.get());
     if (!error && written) error = VersionOfHandle(h.get(), *written);
-    if (!error) error = FlushAndClose(h);
-    else h.Close();
+    if (!error)
+        error = FlushAndClose(h);
+    else
+        h.Close();
     if (!error) error = Move(temporary, to, flags);
     if (error) ::DeleteFileW(temporary.c_str());
     return error;
@@ -180,7 +178,8 @@ void SettleSwappedOut(const Where& old, const Where& file, const IsOwnVersion& i
     if (h.ok() && !ReadAll(h.get(), bytes) && isOwn(bytes)) {
         FILE_DISPOSITION_INFO gone{TRUE};
         // Where it cannot go now, the next start deletes it by its tag.
-        if (!InjectedFault(Step::Unlink)) ::SetFileInformationByHandle(h.get(), FileDispositionInfo, &gone, sizeof gone);
+        if (!InjectedFault(Step::Unlink))
+            ::SetFileInformationByHandle(h.get(), FileDispositionInfo, &gone, sizeof gone);
         return;
     }
     h.Close();
@@ -222,8 +221,7 @@ std::error_code ReplaceWithCopyAside(const fs::path& temporary, const Where& fil
 }  // namespace
 
 std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, std::uint64_t bytesHash,
-                                  std::uint64_t ownHash,
-                                  const IsOwnVersion& isOwn, Replacement& out) {
+                                  std::uint64_t ownHash, const IsOwnVersion& isOwn, Replacement& out) {
     out = {};
     const Where file = FollowLinks(target);
     const DWORD attributes = ::GetFileAttributesW(file.path.c_str());
@@ -235,7 +233,8 @@ std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, s
     }
     const bool existing = IsOrdinaryFile(file);
     std::string current;
-    if (existing && (bytesHash == ownHash || ownHash == 0) && !ReadFile(file, current, bytes.size(), &out.written) && current == bytes) {
+    if (existing && (bytesHash == ownHash || ownHash == 0) && !ReadFile(file, current, bytes.size(), &out.written) &&
+        current == bytes) {
         out.inPlace = true;
         return {};
     }
@@ -253,8 +252,10 @@ std::error_code ReplaceKeepingOld(const Where& target, std::string_view bytes, s
     Handle h(raw);
     std::error_code error = WriteAll(h.get(), bytes);
     if (!error) error = VersionOfHandle(h.get(), out.written);
-    if (!error) error = FlushAndClose(h);
-    else h.Close();
+    if (!error)
+        error = FlushAndClose(h);
+    else
+        h.Close();
     if (!error && !existing) {
         error = Move(temporary, file.path, 0);
         if (!error) out.inPlace = true;
@@ -367,8 +368,8 @@ std::error_code WriteFileAtomically(const Where& target, std::string_view bytes,
         if (written) *written = version;
         return {};
     }
-    return WriteThenName(target.path, target.path, MOVEFILE_REPLACE_EXISTING,
-                         [bytes](HANDLE h) { return WriteAll(h, bytes); }, written);
+    return WriteThenName(
+        target.path, target.path, MOVEFILE_REPLACE_EXISTING, [bytes](HANDLE h) { return WriteAll(h, bytes); }, written);
 }
 
 std::error_code RenameToNewName(const Where& from, const Where& to) {
@@ -418,9 +419,9 @@ std::string Reason(const std::error_code& error) {
     // program's messages are UTF-8, and an Italian or French text has accents.
     if (error.category() != std::system_category()) return error.message();
     wchar_t* text = nullptr;
-    const DWORD n = ::FormatMessageW(
-        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, static_cast<DWORD>(error.value()), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const DWORD n =
+        ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, static_cast<DWORD>(error.value()), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     if (n == 0) return error.message();
     std::wstring_view wide(text, n);
     // "Access is denied.\r\n" reads "...: Access is denied" after our colon.
@@ -428,11 +429,10 @@ std::string Reason(const std::error_code& error) {
         wide.remove_suffix(1);
     }
     if (wide.ends_with(L'.')) wide.remove_suffix(1);
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, nullptr, nullptr);
+    const int size =
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<std::size_t>(std::max(size, 0)), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
-                          nullptr, nullptr);
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size, nullptr, nullptr);
     ::LocalFree(text);
     return utf8.empty() ? error.message() : utf8;
 }

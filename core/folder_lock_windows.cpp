@@ -18,9 +18,9 @@ std::error_code LastError() { return {static_cast<int>(::GetLastError()), std::s
 // waited out, briefly.
 HANDLE OpenLockFile(const std::filesystem::path& path) {
     for (int attempt = 0;; ++attempt) {
-        const HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ | DELETE | FILE_WRITE_ATTRIBUTES,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                       FILE_ATTRIBUTE_HIDDEN, nullptr);
+        const HANDLE h =
+            ::CreateFileW(path.c_str(), GENERIC_READ | DELETE | FILE_WRITE_ATTRIBUTES,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
         const DWORD code = ::GetLastError();
         if (h != INVALID_HANDLE_VALUE || attempt == 20 ||
             (code != ERROR_SHARING_VIOLATION && code != ERROR_ACCESS_DENIED)) {

@@ -46,7 +46,8 @@ std::vector<Where> SettleKeptVersions(const Where& file, bool onlyOfEndedRuns) {
     for (const fs::path& name : fileio::NamesIn(file.Parent())) {
         const Where candidate = file.Sibling(name);
         if (const auto tag = fileio::SwapOwner(name, file.name)) {
-            if (!(onlyOfEndedRuns && fileio::ProcessRuns(tag->process)) && fileio::IsOrdinaryFileWithOneName(candidate)) {
+            if (!(onlyOfEndedRuns && fileio::ProcessRuns(tag->process)) &&
+                fileio::IsOrdinaryFileWithOneName(candidate)) {
                 swapped.push_back(candidate);
             }
         } else if (fileio::KeptNumber(name, file.name) && fileio::IsOrdinaryFile(candidate)) {

@@ -11,8 +11,8 @@ namespace {
 constexpr std::size_t kTagLength = 5;
 
 std::size_t CountNonAscii(std::string_view s) {
-    return static_cast<std::size_t>(std::count_if(
-        s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+    return static_cast<std::size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
 }
 
 // Tags that begin in [from, to): the ones an edit of that span can touch.

@@ -32,7 +32,9 @@ constexpr std::array kSignatures = {
     Signature{"Rar!\x1a\x07"sv, "è un archivio RAR"},
     Signature{"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"sv, "è un documento di Office"},
     Signature{"SQLite format 3\0"sv, "è un database SQLite"},
-    Signature{"\x7f" "ELF"sv, "è un programma"},
+    Signature{"\x7f"
+              "ELF"sv,
+              "è un programma"},
     // Before the UTF-16 marks, which they begin with.
     Signature{"\xff\xfe\0\0"sv, "è testo UTF-32, che Vadozoz non legge"},
     Signature{"\0\0\xfe\xff"sv, "è testo UTF-32, che Vadozoz non legge"},

@@ -15,7 +15,7 @@ enum class LogEncoding {
     SystemText,  // the program's own encoding (text_encoding.h)
     Utf16Le,     // UTF-16 behind its byte-order mark, as Notepad's "Unicode"
     Utf16Be,
-    NotText,     // an image, an archive, a run of NUL bytes...
+    NotText,  // an image, an archive, a run of NUL bytes...
 };
 
 struct LogBytesKind {

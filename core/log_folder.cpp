@@ -34,7 +34,8 @@ std::string Capped(const std::string& notice) {
     }
     if (at == std::string::npos) return notice;
     std::size_t more = 1;
-    for (std::size_t next = notice.find("\r\n", at + 2); next != std::string::npos; next = notice.find("\r\n", next + 2)) {
+    for (std::size_t next = notice.find("\r\n", at + 2); next != std::string::npos;
+         next = notice.find("\r\n", next + 2)) {
         ++more;
     }
     return notice.substr(0, at) + "\r\nE altri " + std::to_string(more) + (more == 1 ? " avviso." : " avvisi.");
@@ -48,8 +49,9 @@ std::string WhyNotLocked(const std::error_code& error) {
     if (error == std::errc::no_lock_available || error == std::errc::not_supported ||
         error == std::errc::operation_not_supported || error == std::errc::function_not_supported ||
         error == std::errc::invalid_argument || error == std::errc::bad_file_descriptor) {
-        why = "il file system della cartella non permette di bloccarla (succede con alcune cartelle di rete e "
-              "con alcuni file system in FUSE)";
+        why =
+            "il file system della cartella non permette di bloccarla (succede con alcune cartelle di rete e "
+            "con alcuni file system in FUSE)";
     } else if (error == std::errc::permission_denied || error == std::errc::is_a_directory) {
         why = "la cartella non si può aprire in lettura, e senza aprirla non si può bloccare";
     }
@@ -152,9 +154,9 @@ std::string LogFolder::FollowTheFolder(std::string& notice) {
         return {};
     }
     LogLocation moved = LogLocation::At(now);
-    notice = Joined(std::move(notice), "La cartella " + location_.shownFolder + " è stata spostata in " +
-                                           moved.shownFolder + ": Vadozoz continua a salvare il log lì, in " +
-                                           moved.shownTempLog);
+    notice =
+        Joined(std::move(notice), "La cartella " + location_.shownFolder + " è stata spostata in " + moved.shownFolder +
+                                      ": Vadozoz continua a salvare il log lì, in " + moved.shownTempLog);
     location_ = std::move(moved);
     movedUnknown_ = false;
     return {};
@@ -212,8 +214,8 @@ SaveOutcome LogFolder::Save(std::string_view text, Telling telling) {
 
 ExportOutcome LogFolder::Export(std::string_view text, const ClockReading& today, const MonthAbbreviations& months) {
     const auto saveFailed = [&](const std::string& reason, std::string notice) {
-        return ExportOutcome{ExportStatus::SaveFailed, SaveFailed(location_, reason), {},
-                             Tell(std::move(notice), Telling::Now)};
+        return ExportOutcome{
+            ExportStatus::SaveFailed, SaveFailed(location_, reason), {}, Tell(std::move(notice), Telling::Now)};
     };
     Readied folder = Ready();
     if (!folder.ready) return saveFailed(folder.reason, std::move(folder.notice));
@@ -237,14 +239,14 @@ FolderOutcome OpenLogFolder(const LogLocation& location) {
             // Told now only where the folder itself is missing; a folder
             // that is there tells its reason at the first save.
             if (!fs::is_directory(location.folder)) {
-                outcome.message = Message{MessageKind::Warning,
-                                          "Impossibile creare la cartella " + location.shownFolder + ": " + taken.reason};
+                outcome.message = Message{MessageKind::Warning, "Impossibile creare la cartella " +
+                                                                    location.shownFolder + ": " + taken.reason};
             }
             break;
         case FolderStatus::NotLocked:
-            outcome.message = Message{MessageKind::Warning, "Impossibile riservare la cartella " +
-                                                                location.shownFolder +
-                                                                " a questa finestra di Vadozoz: " + taken.reason};
+            outcome.message =
+                Message{MessageKind::Warning, "Impossibile riservare la cartella " + location.shownFolder +
+                                                  " a questa finestra di Vadozoz: " + taken.reason};
             break;
     }
     return outcome;

@@ -101,7 +101,7 @@ private:
     LogLocation location_;
     FolderLock lock_;
     StoredLog stored_;
-    std::string untold_;       // notices of quiet saves, for the next save with a box
+    std::string untold_;         // notices of quiet saves, for the next save with a box
     bool movedUnknown_ = false;  // moved to a place the system does not tell, and said so
     bool unlocked_ = false;      // going on without the lock, as the user chose
 };

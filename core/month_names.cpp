@@ -10,8 +10,6 @@ int MonthOfName(std::string_view name) {
     return 0;
 }
 
-std::string_view NameOfMonth(int month) {
-    return kMonthNames.at(static_cast<std::size_t>(month - 1)).name;
-}
+std::string_view NameOfMonth(int month) { return kMonthNames.at(static_cast<std::size_t>(month - 1)).name; }
 
 }  // namespace vadozoz

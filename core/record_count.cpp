@@ -12,8 +12,7 @@ std::size_t CountRecords(std::string_view text) {
     // keystroke of the log box. "| 0x20" folds exactly the letter's two cases.
     std::size_t count = 0;
     for (std::size_t i = 0; i <= last; ++i) {
-        count += static_cast<std::size_t>((p[i] == '<') & ((p[i + 1] | 0x20) == 'e') &
-                                          ((p[i + 2] | 0x20) == 'o') &
+        count += static_cast<std::size_t>((p[i] == '<') & ((p[i + 1] | 0x20) == 'e') & ((p[i + 2] | 0x20) == 'o') &
                                           ((p[i + 3] | 0x20) == 'r') & (p[i + 4] == '>'));
     }
     return count;

@@ -48,7 +48,8 @@ std::string SettleRetired(const LogPlace& place, StoredLog& stored) {
 }
 
 Message SaveFailed(const LogLocation& location, std::string_view reason) {
-    return Warning("Impossibile salvare il log temporaneo " + ShownPath(location.TempLog()) + ": " + std::string(reason));
+    return Warning("Impossibile salvare il log temporaneo " + ShownPath(location.TempLog()) + ": " +
+                   std::string(reason));
 }
 
 std::error_code EnsureLogFolder(const LogLocation& location) {
@@ -130,7 +131,8 @@ SaveOutcome SaveTempLog(const LogPlace& place, std::string_view text, StoredLog*
     }
     if (error && !replaced.inPlace) {
         return fail(replaced.keepFailed ? "un altro programma lo aveva cambiato, e non è stato possibile "
-                                          "conservarne la versione: " + fileio::Reason(error)
+                                          "conservarne la versione: " +
+                                              fileio::Reason(error)
                                         : fileio::Reason(error));
     }
     if (error) {
@@ -145,11 +147,11 @@ SaveOutcome SaveTempLog(const LogPlace& place, std::string_view text, StoredLog*
 LoadOutcome LoadTempLog(const LogPlace& place) {
     const Where tempLog = place.TempLogInFolder();
     const auto fail = [&](const std::string& reason) {
-        return LoadOutcome{LoadStatus::Failed,
-                           {},
-                           Warning("Impossibile leggere il log temporaneo " + ShownPath(place.location().TempLog()) +
-                                   ": " + reason),
-                           {}};
+        return LoadOutcome{
+            LoadStatus::Failed,
+            {},
+            Warning("Impossibile leggere il log temporaneo " + ShownPath(place.location().TempLog()) + ": " + reason),
+            {}};
     };
     if (!fileio::IsOrdinaryFile(tempLog)) {
         // A folder that cannot be read may hold the log all the same.
@@ -162,8 +164,8 @@ LoadOutcome LoadTempLog(const LogPlace& place) {
         if (error != fileio::TooLarge()) return fail(fileio::Reason(error));
         const auto version = fileio::VersionOf(tempLog);
         const std::uint64_t megabytes = version ? (version->size + (1 << 20) - 1) >> 20 : 0;
-        return fail("il file è di " + std::to_string(megabytes) + " MB, più dei " +
-                    std::to_string(kMaxLogBytes >> 20) + " MB che Vadozoz può aprire");
+        return fail("il file è di " + std::to_string(megabytes) + " MB, più dei " + std::to_string(kMaxLogBytes >> 20) +
+                    " MB che Vadozoz può aprire");
     }
     stored.hash = ContentHash(bytes);
     try {
@@ -174,7 +176,8 @@ LoadOutcome LoadTempLog(const LogPlace& place) {
                 return fail("non è un log di testo: " + kind.why);
             case LogEncoding::Utf16Le:
             case LogEncoding::Utf16Be: {
-                auto utf8 = DecodeUtf16(std::string_view(bytes).substr(kind.markBytes), kind.encoding == LogEncoding::Utf16Be);
+                auto utf8 =
+                    DecodeUtf16(std::string_view(bytes).substr(kind.markBytes), kind.encoding == LogEncoding::Utf16Be);
                 if (!utf8) return fail("non è un log di testo: inizia come testo UTF-16 ma non lo è");
                 if (std::string why = NulRun(*utf8); !why.empty()) return fail("non è un log di testo: " + why);
                 text = std::move(*utf8);

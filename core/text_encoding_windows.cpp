@@ -38,8 +38,7 @@ std::optional<std::string> Narrow(unsigned codePage, std::wstring_view w) {
     const int n = ::WideCharToMultiByte(codePage, flags, w.data(), size, nullptr, 0, nullptr, lossyOut);
     if (n <= 0 || lossy) return std::nullopt;
     std::string out(static_cast<std::size_t>(n), '\0');
-    if (::WideCharToMultiByte(codePage, flags, w.data(), size, out.data(), n, nullptr, lossyOut) != n ||
-        lossy) {
+    if (::WideCharToMultiByte(codePage, flags, w.data(), size, out.data(), n, nullptr, lossyOut) != n || lossy) {
         return std::nullopt;
     }
     return out;
@@ -73,8 +72,6 @@ std::string DecodeCodePage(std::string bytes, unsigned codePage) {
 
 std::string DecodeLogBytes(std::string bytes) { return DecodeCodePage(std::move(bytes), ::GetACP()); }
 
-std::optional<std::string> EncodeForSystem(std::string utf8) {
-    return EncodeForCodePage(std::move(utf8), ::GetACP());
-}
+std::optional<std::string> EncodeForSystem(std::string utf8) { return EncodeForCodePage(std::move(utf8), ::GetACP()); }
 
 }  // namespace vadozoz

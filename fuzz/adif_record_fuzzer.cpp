@@ -27,9 +27,9 @@ QsoEntry SplitFields(std::string_view input) {
     return {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]};
 }
 
-constexpr std::array<std::string_view, 12> kMonths{
-    "Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
-    "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
+constexpr std::array<std::string_view, 12> kMonths{"Gennaio",   "Febbraio", "Marzo",    "Aprile",
+                                                   "Maggio",    "Giugno",   "Luglio",   "Agosto",
+                                                   "Settembre", "Ottobre",  "Novembre", "Dicembre"};
 
 int MonthNumber(std::string_view name) {
     for (std::size_t i = 0; i < kMonths.size(); ++i) {

@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 2: {  // text copied from the log itself, as a paste of a selection does
                 const auto from = in.ConsumeIntegralInRange<std::size_t>(0, model.size());
                 // At most a few lines, or a run of pastes doubles the log each time.
-                const auto length = in.ConsumeIntegralInRange<std::size_t>(0, std::min<std::size_t>(model.size() - from, 256));
+                const auto length =
+                    in.ConsumeIntegralInRange<std::size_t>(0, std::min<std::size_t>(model.size() - from, 256));
                 const auto offset = in.ConsumeIntegralInRange<std::size_t>(0, model.size());
                 const auto removed = in.ConsumeIntegralInRange<std::size_t>(0, 8);
                 const std::string copy = model.substr(from, length);
@@ -79,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         FUZZ_CHECK(buffer.GetText() == model);
-        FUZZ_CHECK(buffer.RecordCount() == CountEorTags(model), "kept %zu, counted %zu",
-                   buffer.RecordCount(), CountEorTags(model));
+        FUZZ_CHECK(buffer.RecordCount() == CountEorTags(model), "kept %zu, counted %zu", buffer.RecordCount(),
+                   CountEorTags(model));
         FUZZ_CHECK(buffer.RecordCount() == vadozoz::CountRecords(model));
         FUZZ_CHECK(buffer.IsAscii() == AllAscii(model));
 

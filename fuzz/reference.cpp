@@ -26,8 +26,7 @@ bool DecodeUtf8(std::string_view s, std::vector<std::uint32_t>* out) {
             if ((b & 0xC0) != 0x80) return false;
             cp = cp << 6 | (b & 0x3Fu);
         }
-        if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF)) {
+        if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)) {
             return false;
         }
         if (out) out->push_back(cp);
@@ -69,8 +68,8 @@ std::size_t CountEorTags(std::string_view s) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     std::size_t count = 0;
     for (std::size_t i = 0; i + 5 <= s.size(); ++i) {
-        if (s[i] == '<' && lower(s[i + 1]) == 'e' && lower(s[i + 2]) == 'o' &&
-            lower(s[i + 3]) == 'r' && s[i + 4] == '>') {
+        if (s[i] == '<' && lower(s[i + 1]) == 'e' && lower(s[i + 2]) == 'o' && lower(s[i + 3]) == 'r' &&
+            s[i + 4] == '>') {
             ++count;
         }
     }
@@ -101,10 +100,10 @@ std::string EncodeUtf8(std::uint32_t cp) {
 
 // Windows-1252 0x80..0x9F, as published by its maker.
 std::uint32_t Windows1252(unsigned char b) {
-    static const std::uint32_t high[32] = {
-        0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+    static const std::uint32_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                           0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
     return b >= 0x80 && b < 0xA0 ? high[b - 0x80] : b;
 }
 
@@ -135,11 +134,22 @@ namespace {
 bool KnownOpening(std::string_view bytes) {
     using namespace std::string_view_literals;
     static const std::string_view openings[] = {
-        "\x89PNG\r\n\x1a\n"sv, "\xff\xd8\xff"sv,       "GIF87a"sv,
-        "GIF89a"sv,               "%PDF-"sv,              "PK\x03\x04"sv,
-        "PK\x05\x06"sv,           "\x1f\x8b"sv,           "7z\xbc\xaf\x27\x1c"sv,
-        "Rar!\x1a\x07"sv,         "\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"sv, "SQLite format 3\0"sv,
-        "\x7f" "ELF"sv,           "\xff\xfe\0\0"sv,       "\0\0\xfe\xff"sv,
+        "\x89PNG\r\n\x1a\n"sv,
+        "\xff\xd8\xff"sv,
+        "GIF87a"sv,
+        "GIF89a"sv,
+        "%PDF-"sv,
+        "PK\x03\x04"sv,
+        "PK\x05\x06"sv,
+        "\x1f\x8b"sv,
+        "7z\xbc\xaf\x27\x1c"sv,
+        "Rar!\x1a\x07"sv,
+        "\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"sv,
+        "SQLite format 3\0"sv,
+        "\x7f"
+        "ELF"sv,
+        "\xff\xfe\0\0"sv,
+        "\0\0\xfe\xff"sv,
     };
     for (const std::string_view opening : openings) {
         if (bytes.substr(0, opening.size()) == opening) return true;

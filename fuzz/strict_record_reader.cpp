@@ -71,9 +71,9 @@ std::optional<StrictRecord> ReadStrictRecordLine(std::string_view line) {
         into = std::move(*value);
         return true;
     };
-    if (!sized("<CALL:", r.call) || !fixed("<QSO_DATE:8:D>", 8, r.date) ||
-        !fixed("<TIME_ON:4>", 4, r.time) || !sized("<BAND:", r.band) || !sized("<MODE:", r.mode) ||
-        !sized("<RST_SENT:", r.rst) || !in.Literal("<EOR>\r\n") || !in.AtEnd()) {
+    if (!sized("<CALL:", r.call) || !fixed("<QSO_DATE:8:D>", 8, r.date) || !fixed("<TIME_ON:4>", 4, r.time) ||
+        !sized("<BAND:", r.band) || !sized("<MODE:", r.mode) || !sized("<RST_SENT:", r.rst) ||
+        !in.Literal("<EOR>\r\n") || !in.AtEnd()) {
         return std::nullopt;
     }
     for (const std::string* value : {&r.call, &r.date, &r.time, &r.band, &r.mode, &r.rst}) {

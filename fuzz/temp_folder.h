@@ -20,7 +20,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-    void Clear() const;               // empties it between inputs
+    void Clear() const;  // empties it between inputs
     std::size_t EntryCount() const;
 
 private:

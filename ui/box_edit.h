@@ -30,8 +30,7 @@ std::optional<BoxEdit> TypedEdit(std::size_t selectionStart, std::size_t selecti
 // gave way to that text. A report that counts more than the text holds (Qt
 // counts its document's last paragraph end in it) is cut to the text. None
 // when the figures fit no such edit.
-std::optional<BoxEdit> ReportedEdit(std::size_t at, std::size_t inserted, std::size_t oldLength,
-                                    std::size_t newLength);
+std::optional<BoxEdit> ReportedEdit(std::size_t at, std::size_t inserted, std::size_t oldLength, std::size_t newLength);
 
 // The edit between two whole texts: what lies between their common start
 // and their common end.

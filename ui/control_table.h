@@ -16,9 +16,11 @@ enum class ControlKind { Picture, Frame, Label, TextBox, LogBox, ComboBox, Butto
 // order: a control is addressed by its id, so that a mistyped one does not
 // compile and no row is looked up by a string. Each name is written once,
 // here, and makes both the id and the name the windows and tests know.
+// clang-format off
 #define VADOZOZ_CONTROLS(X)                                                                                  \
     X(Picture1) X(Frame1) X(Label1) X(Text1) X(Combo1) X(Combo2) X(Label2) X(Combo3) X(Text2) X(Label3)     \
     X(Combo4) X(Label5) X(Combo5) X(Label6) X(Text3) X(Label4) X(Text4) X(Command1) X(Command2) X(Command4)
+// clang-format on
 
 enum class ControlId : std::uint8_t {
 #define VADOZOZ_CONTROL_ID(name) name,
@@ -62,6 +64,8 @@ inline constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch
 inline constexpr int kClientWidth = 12975;
 inline constexpr int kClientHeight = 3840;
 
+// One row a line, as a table reads.
+// clang-format off
 inline constexpr std::array<ControlSpec, kControlNames.size()> kControls{{
     // id, kind, in Frame1, left, top, width, height, tab, text, shows, accessible name, buddy
     {ControlId::Picture1, ControlKind::Picture, false, 0, 0, 3495, 3855, 19, "", "", "Scala di sintonia", {}},
@@ -85,6 +89,7 @@ inline constexpr std::array<ControlSpec, kControlNames.size()> kControls{{
     {ControlId::Command2, ControlKind::Button, false, 7680, 2760, 1095, 375, 16, "Esci", "", "Esci", {}},
     {ControlId::Command4, ControlKind::Button, false, 11160, 2760, 1215, 375, 18, "Genera Log", "", "Genera Log", {}},
 }};
+// clang-format on
 
 // Each row sits at its id's place, so that an id always finds its own row.
 static_assert([] {

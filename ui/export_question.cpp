@@ -47,7 +47,8 @@ Question ExportQuestion(const AdifCheck& check) {
     }
     if (check.problems.size() > kShownProblems) {
         const std::size_t more = check.problems.size() - kShownProblems;
-        text += "\r\n" + std::string(more == 1 ? "e un altro problema" : "e altri " + std::to_string(more) + " problemi");
+        text +=
+            "\r\n" + std::string(more == 1 ? "e un altro problema" : "e altri " + std::to_string(more) + " problemi");
     }
     text += "\r\n\r\n";
     if (check.LengthsMendAll()) {

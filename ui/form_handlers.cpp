@@ -121,7 +121,8 @@ void FormHandlers::Command1_Click() {
 bool FormHandlers::SaveForLeaving() {
     const Running running(handlersRunning_);
     const SaveOutcome saved = Save();
-    if (saved.status == SaveStatus::Failed) return view_.Ask(LeaveAnywayQuestion(WithNotice(saved.message, saved.notice)));
+    if (saved.status == SaveStatus::Failed)
+        return view_.Ask(LeaveAnywayQuestion(WithNotice(saved.message, saved.notice)));
     if (saved.status == SaveStatus::Written) {
         view_.ShowMessage(WithNotice(saved.message, saved.notice));
     } else if (!saved.notice.empty()) {

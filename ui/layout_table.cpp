@@ -49,8 +49,8 @@ double LayoutFactor(std::span<const TextFit> fits, double dotsPerInch) {
         const PixelSize space = fit.space({rect.width, rect.height});
         const int marginsX = rect.width - space.width;
         const int marginsY = rect.height - space.height;
-        factor = std::max({factor, double(fit.need.width + marginsX) / rect.width,
-                           double(fit.need.height + marginsY) / rect.height});
+        factor = std::max(
+            {factor, double(fit.need.width + marginsX) / rect.width, double(fit.need.height + marginsY) / rect.height});
     }
     // Rounding to whole pixels can take back a pixel: grow in small steps
     // until every text fits. The bound only guards against a style whose

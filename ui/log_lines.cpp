@@ -55,7 +55,8 @@ void LogLines::Replace(std::size_t first, std::size_t count, std::span<const Log
         d = to + 1;
         joined.assign(chunks_[c].lines.begin(), chunks_[c].lines.begin() + static_cast<std::ptrdiff_t>(i));
         joined.insert(joined.end(), lines.begin(), lines.end());
-        joined.insert(joined.end(), chunks_[to].lines.begin() + static_cast<std::ptrdiff_t>(j), chunks_[to].lines.end());
+        joined.insert(joined.end(), chunks_[to].lines.begin() + static_cast<std::ptrdiff_t>(j),
+                      chunks_[to].lines.end());
         // A small remainder joins the next chunk.
         if (joined.size() < kChunk / 2 && d < chunks_.size()) {
             joined.insert(joined.end(), chunks_[d].lines.begin(), chunks_[d].lines.end());
@@ -102,13 +103,14 @@ std::size_t LogLines::Before(std::size_t line, ChunkSize chunkSize, LineSize lin
 }
 
 std::size_t LogLines::StartOf(std::size_t line) const {
-    return Before(line, [](const Chunk& chunk) { return chunk.bytes; },
-                  [](const LogLine& l) { return l.bytes + kLineEnd; });
+    return Before(
+        line, [](const Chunk& chunk) { return chunk.bytes; }, [](const LogLine& l) { return l.bytes + kLineEnd; });
 }
 
 std::size_t LogLines::UnitStartOf(std::size_t line, std::size_t endUnits) const {
-    return Before(line, [&](const Chunk& chunk) { return chunk.units + chunk.lines.size() * endUnits; },
-                  [&](const LogLine& l) { return l.units + endUnits; });
+    return Before(
+        line, [&](const Chunk& chunk) { return chunk.units + chunk.lines.size() * endUnits; },
+        [&](const LogLine& l) { return l.units + endUnits; });
 }
 
 std::size_t LogLines::TotalUnits(std::size_t endUnits) const {

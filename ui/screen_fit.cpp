@@ -19,8 +19,8 @@ double ScreenScale(const std::function<PixelSize(double)>& frameAt, PixelSize ar
     // proportional guess can fall a little short: guess again from there.
     // Each step shrinks by at least a hundredth, so the floor ends it.
     while (!Fits(frame, area) && scale > floor) {
-        const double ratio = std::min(double(area.width) / std::max(1, frame.width),
-                                      double(area.height) / std::max(1, frame.height));
+        const double ratio =
+            std::min(double(area.width) / std::max(1, frame.width), double(area.height) / std::max(1, frame.height));
         scale = std::max(floor, scale * std::min(ratio, 0.99));
         frame = frameAt(scale);
     }

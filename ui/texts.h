@@ -27,8 +27,7 @@ inline constexpr std::string_view kStay = "Annulla";
 // "Genera Log" with a log that a reader would misread; nothing written yet.
 inline constexpr std::string_view kMisreadIntro =
     "Il log non è stato generato: un programma ADIF leggerebbe queste righe diversamente da come appaiono:";
-inline constexpr std::string_view kCorrectLengthsQuestion =
-    "Correggere le lunghezze nel log e generare il log ADIF?";
+inline constexpr std::string_view kCorrectLengthsQuestion = "Correggere le lunghezze nel log e generare il log ADIF?";
 inline constexpr std::string_view kCorrectAndExport = "Correggi e genera";
 inline constexpr std::string_view kCancelExport = "Annulla";
 

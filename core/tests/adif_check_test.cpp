@@ -49,9 +49,11 @@ TEST(CheckAdif, ReadsTheLogAsAReaderDoes) {
         {"lower-case tags, a blank before the next tag", "<call:5>DL1XY <eor>\r\n<Eor>", {}},
         {"a header ended by <EOH>", "Vadozoz <ADIF_VER:5>3.1.4<EOH>\r\n" + kRecord, {}},
         {"a length too short", kRecord + "<CALL:5>DL1XYZ<EOR>", {{K::WrongLength, 2, "DL1XY", 6}}},
-        {"a length too long reads into the next tag", "<CALL:7>DL1XY<BAND:3>20m<EOR>",
+        {"a length too long reads into the next tag",
+         "<CALL:7>DL1XY<BAND:3>20m<EOR>",
          {{K::WrongLength, 1, "DL1XY<B", 5}}},
-        {"a length too long reads on into the next line", "<RST_SENT:4>59<EOR>\r\n" + kRecord,
+        {"a length too long reads on into the next line",
+         "<RST_SENT:4>59<EOR>\r\n" + kRecord,
          {{K::WrongLength, 1, "59<E", 2}}},
         {"the last value of the log", "<CALL:2>K1ABC", {{K::WrongLength, 1, "K1", 5}, {K::NoEndOfRecord, 1, "", 0}}},
         {"text before the first record", "nota" + kRecord, {{K::TextBeforeLog, 1, "", 0}}},
@@ -62,8 +64,7 @@ TEST(CheckAdif, ReadsTheLogAsAReaderDoes) {
         {"a tag never closed", kRecord + "<CALL:6 QX1ABC<EOR>", {{K::BrokenTag, 2, "", 0}}},
         {"a type of two letters", kRecord + "<QSO_DATE:8:DD>20150305<EOR>", {{K::BrokenTag, 2, "", 0}}},
         {"a record without <EOR>", kRecord + "<CALL:6>QX1ABC\r\n" + kRecord, {{K::NoEndOfRecord, 2, "", 0}}},
-        {"fields after the last <EOR> of a line", "<CALL:2>K1<EOR><BAND:3>20m\r\n",
-         {{K::NoEndOfRecord, 1, "", 0}}},
+        {"fields after the last <EOR> of a line", "<CALL:2>K1<EOR><BAND:3>20m\r\n", {{K::NoEndOfRecord, 1, "", 0}}},
     };
     for (const auto& c : cases) EXPECT_EQ(FoundIn(c.log), c.found) << c.what;
 }

@@ -60,8 +60,8 @@ TEST_F(ExportTest, ADaysExportsTakeTheNextNameAndNeverOverwrite) {
 TEST_F(ExportTest, MessagesOfAnExport) {
     const auto outcome = Export("<EOR>\r\n");
     EXPECT_EQ(outcome.message.kind, MessageKind::Information);
-    EXPECT_EQ(outcome.message.text, "Il log ADIF è stato generato in " + location.folder.string() +
-                                        "\r\nil log temporaneo verrà azzerato");
+    EXPECT_EQ(outcome.message.text,
+              "Il log ADIF è stato generato in " + location.folder.string() + "\r\nil log temporaneo verrà azzerato");
 }
 
 struct Existing {
@@ -147,8 +147,8 @@ TEST(ExportFaults, FullDiskExportsWhatIsSavedAndRefusesWhatIsNot) {
     const std::string second(80 * 1024, 'y');
     const auto refused = ExportAdif(location, second, kDay, kMonths);
     EXPECT_EQ(refused.status, ExportStatus::SaveFailed);
-    EXPECT_EQ(refused.message.text, "Impossibile salvare il log temporaneo " +
-                                        location.TempLog().string() + ": " + std::strerror(ENOSPC));
+    EXPECT_EQ(refused.message.text,
+              "Impossibile salvare il log temporaneo " + location.TempLog().string() + ": " + std::strerror(ENOSPC));
     EXPECT_EQ(ReadBytes(exported.file), first + "\r\n");
     EXPECT_FALSE(fs::exists(location.TempLog()));
     EXPECT_EQ(std::distance(fs::directory_iterator(location.folder), fs::directory_iterator()), 1);

@@ -14,17 +14,24 @@
 namespace vadozoz {
 namespace {
 
-const MonthAbbreviations kEnglish{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const MonthAbbreviations kEnglish{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 TEST(FormatDate, PatternLetters) {
     const ClockReading when{2014, 12, 5, 9, 7};
     const std::pair<const char*, const char*> cases[] = {
-        {"dd", "05"},         {"mm", "12"},       {"mmm", "Dec"},
-        {"yyyy", "2014"},     {"hh", "09"},       {"nn", "07"},
-        {"hh:nn", "09:07"},   {"ddmmmyyyy", "05Dec2014"},
-        {"ddmmmyyyy_2", "05Dec2014_2"},           {"d-m/y", "d-m/y"},
-        {"", ""},             {"mmmm", "Decm"},   {"yyy", "yyy"},
+        {"dd", "05"},
+        {"mm", "12"},
+        {"mmm", "Dec"},
+        {"yyyy", "2014"},
+        {"hh", "09"},
+        {"nn", "07"},
+        {"hh:nn", "09:07"},
+        {"ddmmmyyyy", "05Dec2014"},
+        {"ddmmmyyyy_2", "05Dec2014_2"},
+        {"d-m/y", "d-m/y"},
+        {"", ""},
+        {"mmmm", "Decm"},
+        {"yyy", "yyy"},
     };
     for (const auto& [pattern, expected] : cases) {
         EXPECT_EQ(FormatDate(pattern, when, kEnglish), expected) << pattern;
@@ -32,13 +39,10 @@ TEST(FormatDate, PatternLetters) {
 }
 
 TEST(FormatDate, FirstOfJanuaryAtMidnight) {
-    EXPECT_EQ(FormatDate("dd.mm.yyyy hh:nn mmm", {2020, 1, 1, 0, 0}, kEnglish),
-              "01.01.2020 00:00 Jan");
+    EXPECT_EQ(FormatDate("dd.mm.yyyy hh:nn mmm", {2020, 1, 1, 0, 0}, kEnglish), "01.01.2020 00:00 Jan");
 }
 
-TEST(LocaleMonthAbbreviations, CLocale) {
-    EXPECT_EQ(LocaleMonthAbbreviations(), kEnglish);
-}
+TEST(LocaleMonthAbbreviations, CLocale) { EXPECT_EQ(LocaleMonthAbbreviations(), kEnglish); }
 
 // The C library's time zone, by TZ; nullptr for the system's own.
 void SetTimeZone(const char* zone) {
@@ -56,8 +60,7 @@ void SetTimeZone(const char* zone) {
 bool LocalIsUtcPlus(int minutes) {
     const ClockReading utc = UtcNow();
     const ClockReading local = LocalNow();
-    const int difference =
-        ((local.hour * 60 + local.minute - utc.hour * 60 - utc.minute) % 1440 + 1440) % 1440;
+    const int difference = ((local.hour * 60 + local.minute - utc.hour * 60 - utc.minute) % 1440 + 1440) % 1440;
     const int expected = (minutes % 1440 + 1440) % 1440;
     return difference == expected || difference == (expected + 1) % 1440;
 }
@@ -75,7 +78,7 @@ TEST(Clock, LocalFollowsTheZone) {
 int WindowsZoneMinutes() {
     TIME_ZONE_INFORMATION zone{};
     const DWORD which = GetTimeZoneInformation(&zone);
-    const LONG extra = which == TIME_ZONE_ID_DAYLIGHT   ? zone.DaylightBias
+    const LONG extra = which == TIME_ZONE_ID_DAYLIGHT ? zone.DaylightBias
                        : which == TIME_ZONE_ID_STANDARD ? zone.StandardBias
                                                         : 0;
     return -static_cast<int>(zone.Bias + extra);

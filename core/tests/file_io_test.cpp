@@ -30,8 +30,8 @@ using vadozoz::testing::WriteBytes;
 // The identity of the file a name stands for; another once the name is given to a new file.
 std::uint64_t FileId(const fs::path& p) {
 #ifdef _WIN32
-    const HANDLE h = ::CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE h = ::CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     BY_HANDLE_FILE_INFORMATION info{};
     const bool known = h != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(h, &info);
     if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);

@@ -61,8 +61,8 @@ protected:
                 return ::testing::AssertionSuccess();
             }
         }
-        return ::testing::AssertionFailure() << "\"" << message << "\" is not \"" << start
-                                             << "\" and the reason for a file in use";
+        return ::testing::AssertionFailure()
+               << "\"" << message << "\" is not \"" << start << "\" and the reason for a file in use";
     }
 };
 
@@ -70,8 +70,8 @@ TEST_F(HeldTempLog, SaveFailsKeepsTheOldFileAndLeavesNoTemporary) {
     const auto outcome = SaveTempLog(location, "<EOR>\r\n");
     EXPECT_EQ(outcome.status, SaveStatus::Failed);
     EXPECT_EQ(outcome.message.kind, MessageKind::Warning);
-    EXPECT_TRUE(SaysTheFileIsInUse(
-        outcome.message.text, "Impossibile salvare il log temporaneo " + location.shownTempLog + ": "));
+    EXPECT_TRUE(SaysTheFileIsInUse(outcome.message.text,
+                                   "Impossibile salvare il log temporaneo " + location.shownTempLog + ": "));
     Release();
     EXPECT_EQ(ReadBytes(location.TempLog()), "older\r\n");
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"log.ziz"});
@@ -89,13 +89,11 @@ TEST_F(HeldTempLog, LoadFailsWithItsMessage) {
 }
 
 TEST_F(HeldTempLog, ExportFailsAndKeepsTheLog) {
-    const MonthAbbreviations months{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const MonthAbbreviations months{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const auto outcome = ExportAdif(location, "", {2014, 12, 5, 23, 59}, months);
     EXPECT_EQ(outcome.status, ExportStatus::Failed);
-    EXPECT_TRUE(SaysTheFileIsInUse(
-        outcome.message.text,
-        "Impossibile generare il log ADIF " + ShownPath(location.folder / "log_05Dec2014.adi") + ": "));
+    EXPECT_TRUE(SaysTheFileIsInUse(outcome.message.text, "Impossibile generare il log ADIF " +
+                                                             ShownPath(location.folder / "log_05Dec2014.adi") + ": "));
     Release();
     EXPECT_EQ(ReadBytes(location.TempLog()), "older\r\n");
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"log.ziz"});

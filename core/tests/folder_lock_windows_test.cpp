@@ -41,8 +41,8 @@ TEST(FolderLockFile, HiddenWhileHeldAndGoneWhenTheRunEnds) {
 TEST(FolderLockFile, ALeftFileIsTakenAndHidden) {
     testing::TempFolder root;
     const fs::path lockFile = root.path() / kLockFileName;
-    const HANDLE left = ::CreateFileW(lockFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                      nullptr);
+    const HANDLE left =
+        ::CreateFileW(lockFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(left, INVALID_HANDLE_VALUE);
     ::CloseHandle(left);
     // Wine shows no file whose name starts with a dot unless asked to.

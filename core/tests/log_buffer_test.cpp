@@ -120,7 +120,8 @@ TEST(LogBuffer, KeptCountMatchesAFullCountUnderRandomEdits) {
     for (int step = 0; step < 20000; ++step) {
         const std::size_t size = buffer.GetText().size();
         const std::size_t at = std::uniform_int_distribution<std::size_t>(0, size)(random);
-        const std::size_t removed = std::uniform_int_distribution<std::size_t>(0, std::min<std::size_t>(8, size - at))(random);
+        const std::size_t removed =
+            std::uniform_int_distribution<std::size_t>(0, std::min<std::size_t>(8, size - at))(random);
         buffer.Replace(at, removed, piece(size > 400 ? 4 : 12));
         ASSERT_EQ(buffer.RecordCount(), CountRecords(buffer.GetText())) << "step " << step;
     }

@@ -43,18 +43,20 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
 #ifdef _WIN32
         WIN32_FILE_ATTRIBUTE_DATA data{};
         ::GetFileAttributesExW(entry.path().c_str(), GetFileExInfoStandard, &data);
-        const auto time = [](FILETIME t) { return std::to_string((std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime); };
-        all[entry.path().filename().string()] =
-            std::to_string(data.dwFileAttributes) + " " + time(data.ftLastWriteTime) + " " +
-            std::to_string(data.nFileSizeLow) + " " + (entry.is_regular_file() ? ReadBytes(entry.path()) : "");
+        const auto time = [](FILETIME t) {
+            return std::to_string((std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime);
+        };
+        all[entry.path().filename().string()] = std::to_string(data.dwFileAttributes) + " " +
+                                                time(data.ftLastWriteTime) + " " + std::to_string(data.nFileSizeLow) +
+                                                " " + (entry.is_regular_file() ? ReadBytes(entry.path()) : "");
         continue;
 #else
         struct stat st {};
         ::lstat(entry.path().c_str(), &st);
-        all[entry.path().filename().string()] =
-            std::to_string(st.st_mode) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
-            std::to_string(st.st_mtim.tv_nsec) + " " + std::to_string(st.st_ctim.tv_nsec) + " " +
-            (S_ISREG(st.st_mode) ? ReadBytes(entry.path()) : "");
+        all[entry.path().filename().string()] = std::to_string(st.st_mode) + " " + std::to_string(st.st_mtim.tv_sec) +
+                                                "." + std::to_string(st.st_mtim.tv_nsec) + " " +
+                                                std::to_string(st.st_ctim.tv_nsec) + " " +
+                                                (S_ISREG(st.st_mode) ? ReadBytes(entry.path()) : "");
 #endif
     }
     return all;
@@ -73,8 +75,7 @@ const bool kIsOtherRun = [] {
     if (!folder) return false;
     static FolderOutcome held = OpenLogFolder(LogLocation::At(fs::u8path(folder)));
     const char* text = std::getenv(kSaveText);
-    if (held.status == FolderStatus::Ours && text && *text &&
-        held.folder.Save(text).status != SaveStatus::Written) {
+    if (held.status == FolderStatus::Ours && text && *text && held.folder.Save(text).status != SaveStatus::Written) {
         ::ExitProcess(3);
     }
     const char status = static_cast<char>('0' + static_cast<int>(held.status));
@@ -105,8 +106,8 @@ public:
         startup.hStdOutput = writeEnd;
         startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
         std::wstring command = L"\"" + std::wstring(self) + L"\"";
-        const bool started = ::CreateProcessW(self, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                              nullptr, &startup, &process_);
+        const bool started =
+            ::CreateProcessW(self, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process_);
         ::SetEnvironmentVariableA(kHoldFolder, nullptr);
         ::SetEnvironmentVariableA(kSaveText, nullptr);
         ::CloseHandle(writeEnd);
@@ -230,15 +231,24 @@ TEST(LogFolder, ClearsOnlyTheProgramsOwnLeftovers) {
     const auto location = LogLocation::At(root.path() / "adif");
     fs::create_directory(location.folder);
     const std::map<std::string, bool> files{
-        {".log.ziz.123.0", false},    {".log.ziz.7.1001", false},  {".log.ziz.backup", true},
-        {".log.ziz.123.0.old", true}, {".log.ziz.123", true},      {".log.ziz.", true},
-        {".log.ziz.x.0", true},       {"log.ziz.123.0", true},     {".log_05Dec2014.adi.1.0", true},
-        {"log.ziz", true},            {".vadozoz.lock", true},     {"..vadozoz-export.9.0", false},
-        {".vadozoz-export", false},   {"log.ziz.altra-versione-1", true},
+        {".log.ziz.123.0", false},
+        {".log.ziz.7.1001", false},
+        {".log.ziz.backup", true},
+        {".log.ziz.123.0.old", true},
+        {".log.ziz.123", true},
+        {".log.ziz.", true},
+        {".log.ziz.x.0", true},
+        {"log.ziz.123.0", true},
+        {".log_05Dec2014.adi.1.0", true},
+        {"log.ziz", true},
+        {".vadozoz.lock", true},
+        {"..vadozoz-export.9.0", false},
+        {".vadozoz-export", false},
+        {"log.ziz.altra-versione-1", true},
         {".log.ziz.9999999999999999999.0", false},  // no process id, on any system
     };
     for (const auto& [name, kept] : files) WriteBytes(location.folder / name, name);
-    fs::create_directory(location.folder / ".log.ziz.5.0");           // a folder of that name
+    fs::create_directory(location.folder / ".log.ziz.5.0");  // a folder of that name
 #ifndef _WIN32
     fs::create_symlink("log.ziz", location.folder / ".log.ziz.6.0");  // a link of that name
 #endif
@@ -416,8 +426,9 @@ TEST(LogFolder, AMovedFolderKeepsItsRunsLogAndANewOneItsOwn) {
 }
 
 TEST(LogFolder, AFolderThatCannotBeLockedSaysWhyAndMayGoOnWithoutTheLock) {
-    const std::string noLocks = "il file system della cartella non permette di bloccarla (succede con alcune "
-                                "cartelle di rete e con alcuni file system in FUSE)";
+    const std::string noLocks =
+        "il file system della cartella non permette di bloccarla (succede con alcune "
+        "cartelle di rete e con alcuni file system in FUSE)";
     const std::pair<std::errc, std::string> cases[] = {
         {std::errc::no_lock_available, noLocks},    // NFS without its lock service
         {std::errc::bad_file_descriptor, noLocks},  // a lock emulated for files open to write

@@ -208,7 +208,8 @@ std::string AsUnprivilegedUser(const std::function<std::string()>& body) {
     ::close(out[1]);
     std::string result;
     char buffer[512];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) result.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<std::size_t>(n));
     ::close(out[0]);
     ::waitpid(child, nullptr, 0);
     return result;
@@ -216,10 +217,14 @@ std::string AsUnprivilegedUser(const std::function<std::string()>& body) {
 
 std::string Told(ExportStatus status) {
     switch (status) {
-        case ExportStatus::SaveFailed: return "save failed";
-        case ExportStatus::NoTempLog: return "nothing to export";
-        case ExportStatus::Exported: return "exported";
-        case ExportStatus::Failed: return "failed";
+        case ExportStatus::SaveFailed:
+            return "save failed";
+        case ExportStatus::NoTempLog:
+            return "nothing to export";
+        case ExportStatus::Exported:
+            return "exported";
+        case ExportStatus::Failed:
+            return "failed";
     }
     return "?";
 }
@@ -250,8 +255,8 @@ TEST_F(OddFiles, AFolderTheUserCannotReadEndsTheRunAtStartAndOnceHeldExportsOnce
     if (result.starts_with("SKIP")) GTEST_SKIP() << result;
     EXPECT_EQ(result, "not locked, Impossibile riservare la cartella " + location.shownFolder +
                           " a questa finestra di Vadozoz: la cartella non si può aprire in lettura, e senza aprirla "
-                          "non si può bloccare (" + std::strerror(EACCES) +
-                          "), held, saved, exported, nothing to export, nothing to export");
+                          "non si può bloccare (" +
+                          std::strerror(EACCES) + "), held, saved, exported, nothing to export, nothing to export");
     EXPECT_EQ(ReadBytes(In("log_05Dec2014.adi")), kLog + "\r\n");
     EXPECT_FALSE(fs::exists(In("log_05Dec2014_2.adi")));
     EXPECT_FALSE(fs::exists(location.TempLog()));
@@ -312,8 +317,8 @@ TEST_F(OddFiles, ALogTheUserCannotReachIsToldAtStartNeverTakenForNone) {
 TEST_F(OddFiles, ALinkToNothingIsToldAndSavedThroughNeverReplaced) {
     struct Case {
         const char* what;
-        fs::path target;       // where the link points, from the log folder
-        bool folderThere;      // the target's folder exists
+        fs::path target;   // where the link points, from the log folder
+        bool folderThere;  // the target's folder exists
     };
     const Case cases[] = {
         {"a link to a file not made yet", elsewhere / "real.log", true},
@@ -362,9 +367,8 @@ TEST_F(OddFiles, ALockFileOfAnotherUserLetsNoSecondRunIn) {
         const pid_t first = ::fork();
         if (first == 0) {
             FolderOutcome held = OpenLogFolder(location);
-            const char told = held.status == FolderStatus::Ours && held.folder.Save(kLog).status == SaveStatus::Written
-                                  ? 'y'
-                                  : 'n';
+            const char told =
+                held.status == FolderStatus::Ours && held.folder.Save(kLog).status == SaveStatus::Written ? 'y' : 'n';
             if (::write(ready[1], &told, 1) != 1) ::_exit(2);
             for (;;) ::pause();
         }

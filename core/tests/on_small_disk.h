@@ -25,13 +25,17 @@ inline std::optional<std::filesystem::path> OnSmallDisk(const char* size) {
     std::fwrite(run.output.data(), 1, run.output.size(), stdout);
     std::fflush(stdout);
     switch (run.outcome) {
-    case SmallDiskRun::Outcome::Passed:
-        // A filter that matches nothing passes too.
-        if (run.output.find("[       OK ] " + name) == std::string::npos)
-            ADD_FAILURE() << "on a small disk: " << name << " did not run and pass";
-        break;
-    case SmallDiskRun::Outcome::Failed: ADD_FAILURE() << "on a small disk: " << run.reason; break;
-    case SmallDiskRun::Outcome::NoSmallDisk: [&] { GTEST_SKIP() << run.reason; }(); break;
+        case SmallDiskRun::Outcome::Passed:
+            // A filter that matches nothing passes too.
+            if (run.output.find("[       OK ] " + name) == std::string::npos)
+                ADD_FAILURE() << "on a small disk: " << name << " did not run and pass";
+            break;
+        case SmallDiskRun::Outcome::Failed:
+            ADD_FAILURE() << "on a small disk: " << run.reason;
+            break;
+        case SmallDiskRun::Outcome::NoSmallDisk:
+            [&] { GTEST_SKIP() << run.reason; }();
+            break;
     }
     return std::nullopt;
 }

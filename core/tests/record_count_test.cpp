@@ -17,17 +17,16 @@ class CountRecordsCases : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(CountRecordsCases, Counts) { EXPECT_EQ(CountRecords(GetParam().text), GetParam().count); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tags, CountRecordsCases,
-    ::testing::Values(CountCase{"", 0}, CountCase{"<EOR", 0}, CountCase{"<EOR>", 1},
-                      CountCase{"<eor>", 1}, CountCase{"<Eor>", 1}, CountCase{"<eOr>", 1},
-                      CountCase{"EOR>", 0}, CountCase{"<E OR>", 0}, CountCase{"< EOR>", 0},
-                      CountCase{"<EOR><EOR>", 2}, CountCase{"<EO<EOR>R>", 1},
-                      CountCase{"<EOR>\r\n\r\ntext\r\n<EOR>", 2}, CountCase{"<EOH>", 0},
-                      CountCase{"<CALL:5><EOR><EOR>", 2}, CountCase{"<EOR\r\n>", 0},
-                      // Letters that differ from e, o, r only in bit 5 must not pass.
-                      CountCase{"<%OR>", 0}, CountCase{"<E/R>", 0}, CountCase{"<EO2>", 0},
-                      CountCase{"x<EOR>x", 1}));
+INSTANTIATE_TEST_SUITE_P(Tags, CountRecordsCases,
+                         ::testing::Values(CountCase{"", 0}, CountCase{"<EOR", 0}, CountCase{"<EOR>", 1},
+                                           CountCase{"<eor>", 1}, CountCase{"<Eor>", 1}, CountCase{"<eOr>", 1},
+                                           CountCase{"EOR>", 0}, CountCase{"<E OR>", 0}, CountCase{"< EOR>", 0},
+                                           CountCase{"<EOR><EOR>", 2}, CountCase{"<EO<EOR>R>", 1},
+                                           CountCase{"<EOR>\r\n\r\ntext\r\n<EOR>", 2}, CountCase{"<EOH>", 0},
+                                           CountCase{"<CALL:5><EOR><EOR>", 2}, CountCase{"<EOR\r\n>", 0},
+                                           // Letters that differ from e, o, r only in bit 5 must not pass.
+                                           CountCase{"<%OR>", 0}, CountCase{"<E/R>", 0}, CountCase{"<EO2>", 0},
+                                           CountCase{"x<EOR>x", 1}));
 
 TEST(CountRecords, AgreesWithAPlainScanOnEveryAlignment) {
     // Long enough for a vectorised loop to run its main body and its tail.

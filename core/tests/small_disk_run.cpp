@@ -62,8 +62,10 @@ SmallDiskRun RunOnSmallDisk(const char* size, const std::vector<std::string>& ar
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
-        if (n > 0) run.output.append(buffer, static_cast<std::size_t>(n));
-        else if (n == 0 || errno != EINTR) break;
+        if (n > 0)
+            run.output.append(buffer, static_cast<std::size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            break;
     }
     ::close(ends[0]);
     int status = 0;
@@ -81,8 +83,8 @@ SmallDiskRun RunOnSmallDisk(const char* size, const std::vector<std::string>& ar
     } else if (WIFEXITED(status)) {
         run.reason = "the test's child process exited with " + std::to_string(WEXITSTATUS(status));
     } else {
-        run.reason = "the test's child process was killed by signal " +
-                     std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+        run.reason = "the test's child process was killed by signal " + std::to_string(WTERMSIG(status)) + " (" +
+                     strsignal(WTERMSIG(status)) + ")";
     }
     return run;
 }

@@ -44,9 +44,9 @@ enum class Kind { Plain, Linked, SecondName };
 
 struct Scenario {
     const char* what;
-    bool exporting;   // else a save alone
-    Kind kind;        // what log.ziz is
-    bool stored;      // log.ziz holds kOld before; else it is not there
+    bool exporting;    // else a save alone
+    Kind kind;         // what log.ziz is
+    bool stored;       // log.ziz holds kOld before; else it is not there
     std::string text;  // the log in the window
 };
 
@@ -198,8 +198,8 @@ TEST_P(EachStepFails, LeavesAToldStateAndARetryMakesOneExport) {
 
     for (const auto& [step, count] : counts) {
         for (int nth = 1; nth <= count; ++nth) {
-            const std::string which = fileio::StepName(step) + " #" + std::to_string(nth) + " of " +
-                                      std::to_string(count);
+            const std::string which =
+                fileio::StepName(step) + " #" + std::to_string(nth) + " of " + std::to_string(count);
             SCOPED_TRACE(which);
             Folder f(s);
             fileio::FailStep(step, nth, std::make_error_code(std::errc::io_error));

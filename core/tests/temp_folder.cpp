@@ -24,10 +24,11 @@ TempFolder::TempFolder() {
     // Windows has no mkdtemp: a random name, taken only by a folder of our own.
     std::random_device random;
     for (int attempt = 0; path_.empty(); ++attempt) {
-        const auto candidate =
-            std::filesystem::temp_directory_path() / ("vadozoz-" + std::to_string(random()));
-        if (std::filesystem::create_directory(candidate)) path_ = candidate;
-        else if (attempt > 100) throw std::runtime_error("no free temporary folder name");
+        const auto candidate = std::filesystem::temp_directory_path() / ("vadozoz-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate))
+            path_ = candidate;
+        else if (attempt > 100)
+            throw std::runtime_error("no free temporary folder name");
     }
 #else
     std::string pattern = (std::filesystem::temp_directory_path() / "vadozoz-XXXXXX").string();

@@ -119,7 +119,7 @@ constexpr bool kOnWindows = false;
 
 struct LoadCase {
     std::string file;
-    std::string text;       // as Linux reads it
+    std::string text;         // as Linux reads it
     std::string onWindows{};  // as Windows reads it in Windows-1252, where that differs
 };
 
@@ -127,7 +127,8 @@ class LoadFile : public TempLogTest, public ::testing::WithParamInterface<LoadCa
 
 TEST_P(LoadFile, GivesTheNormalForm) {
 #ifdef _WIN32
-    if (::GetACP() != 1252) GTEST_SKIP() << "the cases are Windows-1252 bytes; the system's code page is " << ::GetACP();
+    if (::GetACP() != 1252)
+        GTEST_SKIP() << "the cases are Windows-1252 bytes; the system's code page is " << ::GetACP();
 #endif
     WriteBytes(location.TempLog(), GetParam().file);
     const auto loaded = LoadTempLog(location);
@@ -142,8 +143,8 @@ TEST_P(LoadFile, GivesTheNormalForm) {
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadFile,
     ::testing::Values(LoadCase{"", ""}, LoadCase{"A", "A\r\n"}, LoadCase{"A\r\n", "A\r\n"},
-                      LoadCase{"A\r\n\r\n", "A\r\n"}, LoadCase{"A\r\n\r\n\r\n", "A\r\n\r\n"},
-                      LoadCase{"\r", "\r\n"}, LoadCase{"\n\n", "\r\n"}, LoadCase{"A\r\r\n", "A\r\n"},
+                      LoadCase{"A\r\n\r\n", "A\r\n"}, LoadCase{"A\r\n\r\n\r\n", "A\r\n\r\n"}, LoadCase{"\r", "\r\n"},
+                      LoadCase{"\n\n", "\r\n"}, LoadCase{"A\r\r\n", "A\r\n"},
                       // Not UTF-8: read as Windows-1252, nothing lost.
                       LoadCase{"caff\xe8\r\n", "caffè\r\n"}, LoadCase{"\x80\x81\x9f\xff", "€\xc2\x81Ÿÿ\r\n"},
                       LoadCase{"\xc3", "Ã\r\n"}, LoadCase{"\xed\xa0\x80", "í\xc2\xa0€\r\n"},
@@ -259,9 +260,7 @@ TEST_F(TempLogTest, ATextTheNextStartWouldRefuseIsNeverSaved) {
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"log.ziz"});
 }
 
-TEST_F(TempLogTest, NoFileLoadsNothing) {
-    EXPECT_EQ(LoadTempLog(location).status, LoadStatus::NoTempLog);
-}
+TEST_F(TempLogTest, NoFileLoadsNothing) { EXPECT_EQ(LoadTempLog(location).status, LoadStatus::NoTempLog); }
 
 TEST_F(TempLogTest, PublishedAdifTestFileRoundTripsByteForByte) {
     const auto path = testing::SharedFixture("adif-3.1.6-test-qsos.adi");
@@ -295,9 +294,9 @@ TEST_F(TempLogTest, TextTheCodePageCannotHoldIsRefusedNotMangled) {
 // The reason after ": " is the system's own text for its error: an errno on
 // POSIX, a Windows error code on Windows.
 struct FaultReasons {
-    std::error_code folderIsAFile;    // creating the folder where a file is
-    std::error_code saveIntoAFile;    // saving into that file as if a folder
-    std::error_code noParentFolder;   // creating the folder in a missing one
+    std::error_code folderIsAFile;   // creating the folder where a file is
+    std::error_code saveIntoAFile;   // saving into that file as if a folder
+    std::error_code noParentFolder;  // creating the folder in a missing one
 };
 #ifdef _WIN32
 const FaultReasons kReasons{std::make_error_code(std::errc::not_a_directory),
@@ -317,13 +316,12 @@ TEST(TempLogFaults, FileWhereTheFolderShouldBe) {
     const auto message = OpenLogFolder(location).message;
     ASSERT_TRUE(message);
     EXPECT_EQ(message->kind, MessageKind::Warning);
-    EXPECT_EQ(message->text, "Impossibile creare la cartella " + location.folder.string() +
-                                 ": " + fileio::Reason(kReasons.folderIsAFile));
+    EXPECT_EQ(message->text, "Impossibile creare la cartella " + location.folder.string() + ": " +
+                                 fileio::Reason(kReasons.folderIsAFile));
     const auto saved = SaveTempLog(location, "<EOR>\r\n");
     EXPECT_EQ(saved.status, SaveStatus::Failed);
-    EXPECT_EQ(saved.message.text, "Impossibile salvare il log temporaneo " +
-                                      (location.folder / "log.ziz").string() + ": " +
-                                      fileio::Reason(kReasons.saveIntoAFile));
+    EXPECT_EQ(saved.message.text, "Impossibile salvare il log temporaneo " + (location.folder / "log.ziz").string() +
+                                      ": " + fileio::Reason(kReasons.saveIntoAFile));
     EXPECT_EQ(LoadTempLog(location).status, LoadStatus::NoTempLog);
     EXPECT_EQ(ReadBytes(location.folder), "not a folder");
 }
@@ -333,8 +331,8 @@ TEST(TempLogFaults, FolderThatCannotBeCreated) {
     const auto location = LogLocation::At(root.path() / "missing" / "adif");
     const auto message = OpenLogFolder(location).message;
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->text, "Impossibile creare la cartella " + location.folder.string() +
-                                 ": " + fileio::Reason(kReasons.noParentFolder));
+    EXPECT_EQ(message->text, "Impossibile creare la cartella " + location.folder.string() + ": " +
+                                 fileio::Reason(kReasons.noParentFolder));
 }
 
 TEST_F(TempLogTest, FolderWhereTheTempLogShouldBe) {
@@ -356,8 +354,8 @@ TEST(FullDisk, FailedSaveKeepsTheOldFileAndRetryWorks) {
     ASSERT_EQ(SaveTempLog(location, "old\r\n").status, SaveStatus::Written);
     const auto outcome = SaveTempLog(location, std::string(200 * 1024, 'x'));
     EXPECT_EQ(outcome.status, SaveStatus::Failed);
-    EXPECT_EQ(outcome.message.text, "Impossibile salvare il log temporaneo " +
-                                        location.TempLog().string() + ": " + std::strerror(ENOSPC));
+    EXPECT_EQ(outcome.message.text,
+              "Impossibile salvare il log temporaneo " + location.TempLog().string() + ": " + std::strerror(ENOSPC));
     EXPECT_EQ(ReadBytes(location.TempLog()), "old\r\n\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(location.folder), fs::directory_iterator()), 1);
     EXPECT_EQ(SaveTempLog(location, "new\r\n").status, SaveStatus::Written);

@@ -13,9 +13,8 @@ namespace vadozoz::faults {
 // Record number `id` as the window would write it: every record differs, so a
 // lost, repeated or cut one shows.
 inline std::string RecordLine(long id) {
-    static constexpr const char* kMonths[] = {"Gennaio", "Febbraio", "Marzo",     "Aprile",
-                                              "Maggio",  "Giugno",   "Luglio",    "Agosto",
-                                              "Settembre", "Ottobre", "Novembre", "Dicembre"};
+    static constexpr const char* kMonths[] = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
+                                              "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
     static constexpr const char* kBands[] = {"160m", "80m", "40m", "20m", "15m", "10m", "2m"};
     static constexpr const char* kModes[] = {"SSB", "CW", "RTTY", "FM"};
     const QsoEntry entry{"QX" + std::to_string(id),

@@ -50,10 +50,10 @@ std::string Read(const fs::path& p) {
 }
 
 struct Event {
-    char kind = '?';  // A(ppend) S(aved) E(xport begins) X(export done) B(ig log added)
-    long id = -1;     // A, S; B: the first
-    long last = -1;   // B
-    std::string file; // X
+    char kind = '?';   // A(ppend) S(aved) E(xport begins) X(export done) B(ig log added)
+    long id = -1;      // A, S; B: the first
+    long last = -1;    // B
+    std::string file;  // X
 };
 
 // The journal without a line cut by the kill (the driver appends after it).
@@ -96,9 +96,9 @@ std::vector<long> Records(const fs::path& path, const std::string& bytes) {
 
 struct Figures {
     int kills = 0;
-    int startKills = 0;  // before the driver had even loaded the log
-    int bigKills = 0;    // while a big log was exported
-    int atExportName = 0;  // the moment an export's name appeared
+    int startKills = 0;                 // before the driver had even loaded the log
+    int bigKills = 0;                   // while a big log was exported
+    int atExportName = 0;               // the moment an export's name appeared
     int beforeMove = 0, afterMove = 0;  // kills inside an export
     std::size_t recordsMade = 0, recordsSaved = 0, exports = 0;
     std::size_t temporariesSeen = 0;
@@ -176,7 +176,8 @@ struct Checker {
                         if (std::find(otherIds.begin(), otherIds.end(), id) != otherIds.end()) where += " " + other;
                     }
                     for (std::size_t i = events.size() > 8 ? events.size() - 8 : 0; i < events.size(); ++i) {
-                        last += std::string(" ") + events[i].kind + (events[i].kind == 'X' ? events[i].file : std::to_string(events[i].id));
+                        last += std::string(" ") + events[i].kind +
+                                (events[i].kind == 'X' ? events[i].file : std::to_string(events[i].id));
                     }
                     Fail("record " + std::to_string(id) + " is in" + where + "; the journal ends" + last);
                 }
@@ -208,8 +209,13 @@ pid_t Start(const std::string& driver, const fs::path& root, long first, unsigne
         ::dup2(err, STDERR_FILENO);
         const std::string folder = (root / "adif").string(), journal = (root / "journal").string();
         const std::string firstText = std::to_string(first), seedText = std::to_string(seed);
-        std::vector<const char*> argv{driver.c_str(), folder.c_str(), journal.c_str(), firstText.c_str(),
-                                      seedText.c_str(), records, exportFirst ? "export-first" : nullptr,
+        std::vector<const char*> argv{driver.c_str(),
+                                      folder.c_str(),
+                                      journal.c_str(),
+                                      firstText.c_str(),
+                                      seedText.c_str(),
+                                      records,
+                                      exportFirst ? "export-first" : nullptr,
                                       nullptr};
         ::execv(driver.c_str(), const_cast<char* const*>(argv.data()));
         ::_exit(127);
@@ -292,7 +298,8 @@ int KillsWithAnotherWriter(const std::string& driver, const fs::path& root, std:
             }
         }
         for (std::size_t i = 0; i < found.size(); ++i) {
-            if (!found[i]) Fail("another program's record " + std::to_string(kForeign + static_cast<long>(i)) + " is lost");
+            if (!found[i])
+                Fail("another program's record " + std::to_string(kForeign + static_cast<long>(i)) + " is lost");
         }
         for (const std::string& bytes : kept) {
             if (!log.empty() && bytes == log) Fail("a kept version holds just what log.ziz holds");
@@ -362,7 +369,9 @@ int main(int argc, char** argv) {
     checker.folder = root / "adif";
     std::mt19937 random(20141205);
     const auto started = std::chrono::steady_clock::now();
-    const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
 
     long next = 1;
     for (int round = 0; round < kills && elapsed() < budget; ++round) {
@@ -450,7 +459,8 @@ int main(int argc, char** argv) {
             }
             ++checker.figures.atExportName;
         } else {
-            ::usleep(std::uniform_int_distribution<useconds_t>(0, static_cast<useconds_t>(exportSeconds * 1.2e6))(random));
+            ::usleep(
+                std::uniform_int_distribution<useconds_t>(0, static_cast<useconds_t>(exportSeconds * 1.2e6))(random));
         }
         ::kill(child, SIGKILL);
         int status = 0;
@@ -474,13 +484,15 @@ int main(int argc, char** argv) {
     checker.Check(ReadJournal(root / "journal"), false);
 
     const Figures& f = checker.figures;
-    std::printf("kills survived: %d in %.1f s (%d while starting, %d while exporting an 8 MB log, %d of them the "
-                "moment the export's name appeared; inside an export: %d before log.ziz took its new name, %d "
-                "after)\n",
-                f.kills, elapsed(), f.startKills, f.bigKills, f.atExportName, f.beforeMove, f.afterMove);
-    std::printf("records made: %zu, confirmed saved and found: %zu, lost: 0; exports: %zu; "
-                "temporary files found after kills: %zu\n",
-                f.recordsMade, f.recordsSaved, f.exports, f.temporariesSeen);
+    std::printf(
+        "kills survived: %d in %.1f s (%d while starting, %d while exporting an 8 MB log, %d of them the "
+        "moment the export's name appeared; inside an export: %d before log.ziz took its new name, %d "
+        "after)\n",
+        f.kills, elapsed(), f.startKills, f.bigKills, f.atExportName, f.beforeMove, f.afterMove);
+    std::printf(
+        "records made: %zu, confirmed saved and found: %zu, lost: 0; exports: %zu; "
+        "temporary files found after kills: %zu\n",
+        f.recordsMade, f.recordsSaved, f.exports, f.temporariesSeen);
     if (f.kills < 50) Fail("only " + std::to_string(f.kills) + " kills in the time allowed");
     std::error_code ignored;
     fs::remove_all(root, ignored);
@@ -489,7 +501,8 @@ int main(int argc, char** argv) {
     fs::create_directories(otherRoot);
     const int withOther = KillsWithAnotherWriter(driver, otherRoot, random, 200, 10);
     std::printf("kills with another program writing log.ziz: %d, none of its records lost\n", withOther);
-    if (withOther < kFewestWithAnotherWriter) Fail("only " + std::to_string(withOther) + " kills with another writer in the time allowed");
+    if (withOther < kFewestWithAnotherWriter)
+        Fail("only " + std::to_string(withOther) + " kills with another writer in the time allowed");
     fs::remove_all(otherRoot, ignored);
     return 0;
 }

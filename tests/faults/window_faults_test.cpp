@@ -30,11 +30,11 @@
 
 using namespace vadozoz;
 using namespace vadozoz::ui;
+using vadozoz::testing::ReadBytes;
+using vadozoz::testing::WriteBytes;
 using vadozoz::ui::testing::kLocal;
 using vadozoz::ui::testing::kUtc;
 using vadozoz::ui::testing::ModalWatcher;
-using vadozoz::testing::ReadBytes;
-using vadozoz::testing::WriteBytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -85,7 +85,9 @@ class WindowFaults : public QObject {
         return *form_;
     }
     template <class T>
-    T* get(const char* name) const { return form_->findChild<T*>(QString::fromLatin1(name)); }
+    T* get(const char* name) const {
+        return form_->findChild<T*>(QString::fromLatin1(name));
+    }
     void click(const char* button) { QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton); }
     QString caption() const { return get<QGroupBox>("Frame1")->title(); }
 
@@ -148,8 +150,8 @@ private slots:
         QCOMPARE(caption(), QStringLiteral("6000 record presenti"));
         const fs::path filler = FillDisk();
         const auto before = Snapshot(location_.folder);
-        const QString saveFailed = Q("Impossibile salvare il log temporaneo " + tempLog().string() + ": " +
-                                     std::strerror(ENOSPC));
+        const QString saveFailed =
+            Q("Impossibile salvare il log temporaneo " + tempLog().string() + ": " + std::strerror(ENOSPC));
 
         QTest::keyClicks(get<QLineEdit>("Text1"), "qx1abc");
         {
@@ -224,9 +226,9 @@ private slots:
             ModalWatcher watcher;
             open();
             if (obstacle == "adif") {
-                expectOnly(watcher, QMessageBox::Warning,
-                           Q("Impossibile creare la cartella " + location_.folder.string() + ": " +
-                             std::strerror(ENOTDIR)));
+                expectOnly(
+                    watcher, QMessageBox::Warning,
+                    Q("Impossibile creare la cartella " + location_.folder.string() + ": " + std::strerror(ENOTDIR)));
             } else {
                 QVERIFY(watcher.seen.empty());
             }
@@ -257,10 +259,9 @@ private slots:
         // system's own flock tool.
         QProcess first;
         // --no-fork: the process that holds the lock is the one killed below.
-        first.start(QStringLiteral("flock"), {QStringLiteral("--no-fork"), QStringLiteral("--nonblock"),
-                                              Q(location_.folder.string()),
-                                              QStringLiteral("sh"), QStringLiteral("-c"),
-                                              QStringLiteral("echo held; exec sleep 60")});
+        first.start(QStringLiteral("flock"),
+                    {QStringLiteral("--no-fork"), QStringLiteral("--nonblock"), Q(location_.folder.string()),
+                     QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("echo held; exec sleep 60")});
         if (!first.waitForStarted()) QSKIP("the flock tool (util-linux) cannot be started");
         QVERIFY(first.waitForReadyRead(10000));
         const auto before = Snapshot(home());
@@ -403,7 +404,8 @@ private slots:
         {
             ModalWatcher watcher;
             click("Command2");
-            expectOnly(watcher, QMessageBox::Information, Q("Il log temporaneo è stato aggiornato in " + tempLog().string()));
+            expectOnly(watcher, QMessageBox::Information,
+                       Q("Il log temporaneo è stato aggiornato in " + tempLog().string()));
         }
         QCOMPARE(ReadBytes(tempLog()), std::string("<CALL:4>IK2A<EOR>\r\nnota: Citt\xC3\xA0\r\n\r\n"));
     }
@@ -422,7 +424,8 @@ private slots:
             QCOMPARE(watcher.seen[0].icon, QMessageBox::Information);
         }
         // Saved back as UTF-8: every character kept, none became "?".
-        QCOMPARE(ReadBytes(tempLog()), record + "nota: Citt\xC3\xA0, 5\xE2\x82\xAC, \xE2\x80\x9Cok\xE2\x80\x9D\r\n\r\n");
+        QCOMPARE(ReadBytes(tempLog()),
+                 record + "nota: Citt\xC3\xA0, 5\xE2\x82\xAC, \xE2\x80\x9Cok\xE2\x80\x9D\r\n\r\n");
     }
 };
 

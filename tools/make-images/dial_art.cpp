@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kWidth = 244;
 constexpr int kHeight = 287;
-constexpr int kOver = 2; // oversampling factor
+constexpr int kOver = 2;  // oversampling factor
 
 constexpr double kScaleLeft = 60;
 constexpr double kScaleRight = 214;
@@ -30,9 +30,9 @@ const QColor kPrint(0x2a, 0x15, 0x06, 235);
 
 struct Band {
     const char* name;
-    double from, to;     // value range of the scale row
-    double minor;        // minor tick spacing
-    double major;        // labelled tick spacing
+    double from, to;  // value range of the scale row
+    double minor;     // minor tick spacing
+    double major;     // labelled tick spacing
     int decimals;
 };
 
@@ -45,11 +45,10 @@ constexpr std::array<Band, 5> kBands{{
     {"10m", 27.9, 29.8, 0.1, 0.5, 1},
 }};
 
-QFont dialFont(double pixelSize, bool bold)
-{
+QFont dialFont(double pixelSize, bool bold) {
     QFont f;
-    f.setFamilies({QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"),
-                   QStringLiteral("DejaVu Sans")});
+    f.setFamilies(
+        {QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(int(pixelSize * kOver));
     f.setBold(bold);
@@ -59,9 +58,7 @@ QFont dialFont(double pixelSize, bool bold)
 
 // Text positions are given in final pixels; the painter is scaled by kOver,
 // so fonts are created at kOver size and drawn unscaled.
-void drawText(QPainter& p, const QFont& font, double cx, double baseline, const QString& s,
-              bool centred = true)
-{
+void drawText(QPainter& p, const QFont& font, double cx, double baseline, const QString& s, bool centred = true) {
     p.save();
     p.scale(1.0 / kOver, 1.0 / kOver);
     p.setFont(font);
@@ -70,17 +67,14 @@ void drawText(QPainter& p, const QFont& font, double cx, double baseline, const 
     p.restore();
 }
 
-QString label(double v, int decimals)
-{
+QString label(double v, int decimals) {
     QString s = QString::number(v, 'f', decimals);
     // "7.05" style labels keep their digits; "28.0" reads better as "28".
-    if (decimals == 1 && s.endsWith(QLatin1String(".0")) && v >= 20)
-        s.chop(2);
+    if (decimals == 1 && s.endsWith(QLatin1String(".0")) && v >= 20) s.chop(2);
     return s;
 }
 
-void drawBandRow(QPainter& p, const Band& band, double y)
-{
+void drawBandRow(QPainter& p, const Band& band, double y) {
     const auto xOf = [&](double v) {
         return kScaleLeft + (v - band.from) / (band.to - band.from) * (kScaleRight - kScaleLeft);
     };
@@ -106,8 +100,7 @@ void drawBandRow(QPainter& p, const Band& band, double y)
     drawText(p, dialFont(8.6, true), 22, y - 2, QString::fromLatin1(band.name), false);
 }
 
-void drawLoggingScale(QPainter& p, double y)
-{
+void drawLoggingScale(QPainter& p, double y) {
     p.setPen(QPen(kPrint, 0.9, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(QPointF(kScaleLeft - 2, y), QPointF(kScaleRight + 2, y));
     const QFont numbers = dialFont(6.8, false);
@@ -123,8 +116,7 @@ void drawLoggingScale(QPainter& p, double y)
     }
 }
 
-void paintScene(QPainter& p)
-{
+void paintScene(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.scale(kOver, kOver);
@@ -165,8 +157,7 @@ void paintScene(QPainter& p)
             const double a = i * 2 * std::numbers::pi / 90;
             const double lit = std::max(0.0, -std::sin(a)) * (0.6 + 0.4 * std::cos(a + 0.5));
             p.setPen(QPen(QColor(0xd8, 0x9a, 0x58, int(20 + 130 * lit)), 0.8));
-            p.drawLine(kc + QPointF(std::cos(a), std::sin(a)) * (kr - 4),
-                       kc + QPointF(std::cos(a), std::sin(a)) * kr);
+            p.drawLine(kc + QPointF(std::cos(a), std::sin(a)) * (kr - 4), kc + QPointF(std::cos(a), std::sin(a)) * kr);
         }
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(QColor(0xe8, 0xb8, 0x78, 120), 1.2));
@@ -254,8 +245,7 @@ void paintScene(QPainter& p)
 // xorshift32: tiny, and its output is the same on every platform.
 struct Grain {
     std::uint32_t state = 0x5eed1234u;
-    double next()
-    {
+    double next() {
         state ^= state << 13;
         state ^= state >> 17;
         state ^= state << 5;
@@ -265,31 +255,27 @@ struct Grain {
     double bell() { return (next() + next() + next()) / 1.5 - 1.0; }
 };
 
-std::vector<double> blurChannel(const std::vector<double>& src, int w, int h)
-{
+std::vector<double> blurChannel(const std::vector<double>& src, int w, int h) {
     static constexpr double k[5] = {1 / 16.0, 4 / 16.0, 6 / 16.0, 4 / 16.0, 1 / 16.0};
     std::vector<double> tmp(src.size()), out(src.size());
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             double s = 0;
-            for (int i = -2; i <= 2; ++i)
-                s += k[i + 2] * src[size_t(y) * w + std::clamp(x + i, 0, w - 1)];
+            for (int i = -2; i <= 2; ++i) s += k[i + 2] * src[size_t(y) * w + std::clamp(x + i, 0, w - 1)];
             tmp[size_t(y) * w + x] = s;
         }
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             double s = 0;
-            for (int i = -2; i <= 2; ++i)
-                s += k[i + 2] * tmp[size_t(std::clamp(y + i, 0, h - 1)) * w + x];
+            for (int i = -2; i <= 2; ++i) s += k[i + 2] * tmp[size_t(std::clamp(y + i, 0, h - 1)) * w + x];
             out[size_t(y) * w + x] = s;
         }
     return out;
 }
 
-} // namespace
+}  // namespace
 
-QImage drawDial()
-{
+QImage drawDial() {
     QImage big(kWidth * kOver, kHeight * kOver, QImage::Format_RGB32);
     {
         QPainter p(&big);
@@ -300,8 +286,7 @@ QImage drawDial()
 
     const int w = kWidth, h = kHeight;
     std::array<std::vector<double>, 3> ch;
-    for (auto& c : ch)
-        c.resize(size_t(w) * h);
+    for (auto& c : ch) c.resize(size_t(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const QRgb px = small.pixel(x, y);
@@ -310,8 +295,7 @@ QImage drawDial()
             ch[2][size_t(y) * w + x] = qBlue(px);
         }
     std::array<std::vector<double>, 3> soft;
-    for (int i = 0; i < 3; ++i)
-        soft[i] = blurChannel(ch[i], w, h);
+    for (int i = 0; i < 3; ++i) soft[i] = blurChannel(ch[i], w, h);
 
     Grain grain;
     QImage out(w, h, QImage::Format_RGB32);
@@ -331,9 +315,9 @@ QImage drawDial()
                 const double v = ch[k][i] * (1 - blur) + soft[k][i] * blur;
                 c[k] = v * vignette + luma + grain.bell() * 1.6;
             }
-            out.setPixel(x, y, qRgb(std::clamp(int(std::lround(c[0])), 0, 255),
-                                    std::clamp(int(std::lround(c[1])), 0, 255),
-                                    std::clamp(int(std::lround(c[2])), 0, 255)));
+            out.setPixel(x, y,
+                         qRgb(std::clamp(int(std::lround(c[0])), 0, 255), std::clamp(int(std::lround(c[1])), 0, 255),
+                              std::clamp(int(std::lround(c[2])), 0, 255)));
         }
     return out;
 }

@@ -24,30 +24,24 @@ constexpr double kWordBreak[] = {0.42, 0.58, 0.35, 0.0, 0.50, 0.30, 0.0, 0.62, 0
 constexpr int kLetterHeight[] = {1, 0, 0, 2, 0, 1, 0, 0, 2, 0, 0, 1, 2, 0, 0, 0, 1, 0, 2, 0, 0, 1};
 
 struct Detail {
-    int rules;        // number of ruled lines
+    int rules;  // number of ruled lines
     bool dogEar;
     bool shadow;
-    int inkStyle;     // 0 dashes, 1 waves, 2 looped cursive
-    double px;        // units per device pixel
-    double grow;      // small icons use more of their square
+    int inkStyle;  // 0 dashes, 1 waves, 2 looped cursive
+    double px;     // units per device pixel
+    double grow;   // small icons use more of their square
 };
 
-Detail detailFor(int size)
-{
+Detail detailFor(int size) {
     const double px = 256.0 / size;
-    if (size <= 16)
-        return {4, false, false, 0, px, 1.06};
-    if (size <= 24)
-        return {5, false, false, 0, px, 1.04};
-    if (size <= 32)
-        return {6, true, true, 1, px, 1.0};
-    if (size <= 48)
-        return {7, true, true, 1, px, 1.0};
+    if (size <= 16) return {4, false, false, 0, px, 1.06};
+    if (size <= 24) return {5, false, false, 0, px, 1.04};
+    if (size <= 32) return {6, true, true, 1, px, 1.0};
+    if (size <= 48) return {7, true, true, 1, px, 1.0};
     return {9, true, true, 2, px, 1.0};
 }
 
-QPainterPath sheetOutline(double dogEar)
-{
+QPainterPath sheetOutline(double dogEar) {
     const double l = -kSheetW / 2, t = -kSheetH / 2, r = kSheetW / 2, b = kSheetH / 2;
     QPainterPath path;
     path.moveTo(l, t);
@@ -61,8 +55,7 @@ QPainterPath sheetOutline(double dogEar)
 
 // Cursive writing as a prolate trochoid: each turn makes one letter looped at
 // the top, like a run of e's and l's.
-QPainterPath loopedWord(double x0, double x1, double baseline, double xHeight)
-{
+QPainterPath loopedWord(double x0, double x1, double baseline, double xHeight) {
     QPainterPath path;
     const double letterW = xHeight * 1.05;
     const int letters = std::max(1, int((x1 - x0) / letterW));
@@ -74,11 +67,10 @@ QPainterPath loopedWord(double x0, double x1, double baseline, double xHeight)
         const int kind = kLetterHeight[(k + int(x0)) % std::size(kLetterHeight)];
         const double h = xHeight * (kind == 2 ? 2.1 : kind == 1 ? 1.25 : 1.0);
         for (int s = 0; s <= steps; ++s) {
-            if (!first && s == 0)
-                continue;
+            if (!first && s == 0) continue;
             const double t = 2 * std::numbers::pi * (k + double(s) / steps);
             const double y = baseline - h * (1 - std::cos(t)) / 2;
-            const double x = x0 + a * t + b * std::sin(t) + (baseline - y) * 0.3; // slant
+            const double x = x0 + a * t + b * std::sin(t) + (baseline - y) * 0.3;  // slant
             if (first) {
                 path.moveTo(x, y);
                 first = false;
@@ -90,8 +82,7 @@ QPainterPath loopedWord(double x0, double x1, double baseline, double xHeight)
     return path;
 }
 
-QPainterPath wavyWord(double x0, double x1, double baseline, double height)
-{
+QPainterPath wavyWord(double x0, double x1, double baseline, double height) {
     QPainterPath path;
     const double wave = height * 1.1;
     path.moveTo(x0, baseline - height * 0.5);
@@ -102,15 +93,12 @@ QPainterPath wavyWord(double x0, double x1, double baseline, double height)
     return path;
 }
 
-void boxBlurAlpha(QImage& img, int radius)
-{
-    if (radius < 1)
-        return;
+void boxBlurAlpha(QImage& img, int radius) {
+    if (radius < 1) return;
     const int w = img.width(), h = img.height();
     std::vector<int> a(size_t(w) * h), tmp(size_t(w) * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            a[size_t(y) * w + x] = qAlpha(img.pixel(x, y));
+        for (int x = 0; x < w; ++x) a[size_t(y) * w + x] = qAlpha(img.pixel(x, y));
     for (int pass = 0; pass < 2; ++pass) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -134,22 +122,19 @@ void boxBlurAlpha(QImage& img, int radius)
             }
     }
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            img.setPixel(x, y, qRgba(0, 0, 0, a[size_t(y) * w + x]));
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgba(0, 0, 0, a[size_t(y) * w + x]));
 }
 
-void placeSheet(QPainter& p, int size, double grow)
-{
+void placeSheet(QPainter& p, int size, double grow) {
     p.scale(size / 256.0, size / 256.0);
     p.translate(128, 126);
     p.rotate(kTiltDegrees);
     p.scale(grow, grow);
 }
 
-} // namespace
+}  // namespace
 
-QImage drawIcon(int size)
-{
+QImage drawIcon(int size) {
     const Detail d = detailFor(size);
     const double dogEar = d.dogEar ? 30 : 0;
     const QPainterPath outline = sheetOutline(dogEar);
@@ -201,8 +186,8 @@ QImage drawIcon(int size)
 
     // Red margin.
     const double margin = l + kSheetW * (small ? 0.24 : 0.2);
-    p.setPen(QPen(small ? QColor(0xd8, 0x3a, 0x3a) : QColor(0xe0, 0x5a, 0x5a),
-                  std::max(d.px * 0.9, 2.4), Qt::SolidLine, Qt::FlatCap));
+    p.setPen(QPen(small ? QColor(0xd8, 0x3a, 0x3a) : QColor(0xe0, 0x5a, 0x5a), std::max(d.px * 0.9, 2.4), Qt::SolidLine,
+                  Qt::FlatCap));
     p.drawLine(QPointF(margin, t), QPointF(margin, b));
 
     // The writing.
@@ -213,8 +198,7 @@ QImage drawIcon(int size)
     const double textRight = r - std::max(d.px * 1.0, 8.0);
     for (int i = 0; i < d.rules; ++i) {
         // At the smallest sizes ink on every rule would merge into dark bands.
-        if (small && i % 2 == 1)
-            continue;
+        if (small && i % 2 == 1) continue;
         const double baseline = top + i * step;
         const double fill = kLineFill[i % std::size(kLineFill)];
         const double end = textLeft + (textRight - textLeft) * fill;
@@ -229,8 +213,7 @@ QImage drawIcon(int size)
             words.append({textLeft, end});
         }
         for (const auto& [x0, x1] : words) {
-            if (x1 - x0 < inkW)
-                continue;
+            if (x1 - x0 < inkW) continue;
             if (d.inkStyle == 0) {
                 // Too small for letters: the ink sits on the rule as a dark dash.
                 p.drawLine(QPointF(x0, baseline), QPointF(x1, baseline));

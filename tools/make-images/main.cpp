@@ -15,8 +15,7 @@
 
 namespace {
 
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
+bool writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
         std::fprintf(stderr, "make-images: cannot write %s\n", qPrintable(path));
@@ -26,33 +25,28 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return true;
 }
 
-QByteArray encode(const QImage& image, const char* format, int quality = -1)
-{
+QByteArray encode(const QImage& image, const char* format, int quality = -1) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
-    if (quality >= 0)
-        writer.setQuality(quality);
+    if (quality >= 0) writer.setQuality(quality);
     if (!writer.write(image)) {
-        std::fprintf(stderr, "make-images: %s encoding failed: %s\n", format,
-                     qPrintable(writer.errorString()));
+        std::fprintf(stderr, "make-images: %s encoding failed: %s\n", format, qPrintable(writer.errorString()));
         return {};
     }
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make-images <output-folder>\n");
         return 2;
     }
     // Nothing is shown; the offscreen platform lets this run without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
     const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -64,14 +58,12 @@ int main(int argc, char** argv)
     bool ok = true;
 
     QList<QImage> icoImages;
-    for (int size : {16, 24, 32, 48})
-        icoImages.append(drawIcon(size));
+    for (int size : {16, 24, 32, 48}) icoImages.append(drawIcon(size));
     ok &= writeBytes(out.filePath(QStringLiteral("vadozoz.ico")), makeIco(icoImages));
 
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         const QByteArray png = encode(drawIcon(size), "png");
-        ok &= !png.isEmpty()
-              && writeBytes(out.filePath(QStringLiteral("vadozoz-%1.png").arg(size)), png);
+        ok &= !png.isEmpty() && writeBytes(out.filePath(QStringLiteral("vadozoz-%1.png").arg(size)), png);
     }
 
     QImage dial = drawDial();

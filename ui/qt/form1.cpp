@@ -138,8 +138,10 @@ std::string Form1::FieldText(ControlId control) const {
 
 void Form1::SetFieldText(ControlId control, std::string_view text) {
     QWidget* widget = Control(control);
-    if (auto* combo = qobject_cast<QComboBox*>(widget)) SetComboText(combo, Q(text));
-    else if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(Q(text));
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        SetComboText(combo, Q(text));
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->setText(Q(text));
 }
 
 std::u16string Form1::FieldUnits(ControlId textBox) const {

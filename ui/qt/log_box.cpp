@@ -24,8 +24,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
-            key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() == Qt::NoModifier ||
+            key->modifiers() == Qt::KeypadModifier) {
             return false;
         }
         static_cast<QPlainTextEdit*>(watched)->textCursor().insertText(QStringLiteral("\n"));
@@ -38,7 +38,8 @@ protected:
 LogBox::LogBox(QPlainTextEdit* box, LogBuffer& buffer, std::function<void()> onChange)
     : QObject(box),
       box_(box),
-      model_(buffer, u"\n", [this](const LogBoxModel::Show& show) { Show(show); }, std::move(onChange)),
+      model_(
+          buffer, u"\n", [this](const LogBoxModel::Show& show) { Show(show); }, std::move(onChange)),
       wordWrap_(box->wordWrapMode()) {
     box_->installEventFilter(new PlainEnter(this));
     if (!buffer.GetText().empty()) Show({LogBoxModel::Show::How::Whole, 0, 0, model_.BoxText()});

@@ -71,8 +71,8 @@ struct SessionEnd::SignalPipe {};
 SessionEnd::SessionEnd(std::function<int()> end, QObject* parent)
     : QObject(parent), end_(std::move(end)), signals_(std::make_unique<SignalPipe>()) {
 #if QT_CONFIG(sessionmanager)
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { End(); },
-            Qt::DirectConnection);
+    connect(
+        qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { End(); }, Qt::DirectConnection);
 #endif
 #ifdef Q_OS_UNIX
     SignalPipe& pipe = *signals_;

@@ -64,7 +64,9 @@ TEST(BoxText, EachLogCharacterHasOnePlaceInTheBox) {
 TEST(BoxText, ParagraphEndsAsTheBoxWritesThem) {
     EXPECT_EQ(BoxTextOf("a\r\nb\rc\r\n", u"\r\n"), u"a\r\nb" + S + u"c\r\n");
     EXPECT_EQ(BoxTextOf("a\r\n\r\nb", u"\r"), u"a\r\rb");
-    EXPECT_EQ(LogTextOf(u"a\r\nb\u2029c", u"\r\n"), "a\r\nb\xE2\x80\xA9" "c");
+    EXPECT_EQ(LogTextOf(u"a\r\nb\u2029c", u"\r\n"),
+              "a\r\nb\xE2\x80\xA9"
+              "c");
     EXPECT_EQ(LogTextOf(u"a\rb\r", u"\r"), "a\r\nb\r\n");
 }
 
@@ -75,13 +77,16 @@ TEST(BoxText, TypedTextBecomesLogText) {
     // What the box shows stays what it shows: a typed stand-in is itself.
     EXPECT_EQ(LogTextOf(S), "\xEF\xBF\xBD");
     // A lone surrogate has no UTF-8 of its own.
-    EXPECT_EQ(LogTextOf(u"a\xD800" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(LogTextOf(u"a\xD800"
+                        "b"),
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 TEST(BoxText, LongWords) {
     const std::pair<const char*, bool> cases[] = {
-        {"abc def ghi", false},      {"x abcd y", true},         {"ab12", true},
-        {"ab<c:d>ef/gh-ij", false},  {"\xC3\xA0\xC3\xA0", true},  // accents count by byte
+        {"abc def ghi", false},     {"x abcd y", true},         {"ab12", true},
+        {"ab<c:d>ef/gh-ij", false}, {"\xC3\xA0\xC3\xA0", true},  // accents count by byte
     };
     for (const auto& [line, longWord] : cases) EXPECT_EQ(HasLongWord(line, 3), longWord) << line;
 }

@@ -440,8 +440,7 @@ TEST_F(FormHandlersTest, GeneraLogAsksBeforeExportingAMisreadLog) {
         handlers->Command4_Click();
         ASSERT_EQ(view.questions.size(), 1u);
         EXPECT_EQ(view.questions[0].goOn, kCorrectAndExport);
-        EXPECT_NE(view.questions[0].message.text.find("<CALL:5>DL1XYZ viene letto come \"DL1XY\""),
-                  std::string::npos);
+        EXPECT_NE(view.questions[0].message.text.find("<CALL:5>DL1XYZ viene letto come \"DL1XY\""), std::string::npos);
         if (correct) {
             EXPECT_EQ(ReadBytes(folder / "log_05Dec2014.adi"), "<CALL:6>DL1XYZ<EOR>\r\n\r\n");
             EXPECT_EQ(handlers->Log().GetText(), "");

@@ -1,15 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-
 #include "ui/layout_table.h"
 
 using namespace vadozoz::ui;
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(LayoutTable, CentredOrAtTheAreasEdge) {
     struct Case {
@@ -48,14 +44,17 @@ TEST(LayoutTable, TwipsToPixels) {
 TEST(LayoutTable, TextsShownAreTheDesignTextOrItsStandInAndTheList) {
     EXPECT_EQ(TextsShown(ControlRow(ControlId::Label1)), std::vector<std::string_view>{"Nominativo"});
     EXPECT_EQ(TextsShown(ControlRow(ControlId::Frame1)), std::vector<std::string_view>{"1000000 record presenti"});
-    EXPECT_EQ(TextsShown(ControlRow(ControlId::Combo5)), (std::vector<std::string_view>{"SSB", "SSB", "RTTY", "FM", "AM", "CW"}));
+    EXPECT_EQ(TextsShown(ControlRow(ControlId::Combo5)),
+              (std::vector<std::string_view>{"SSB", "SSB", "RTTY", "FM", "AM", "CW"}));
     EXPECT_TRUE(TextsShown(ControlRow(ControlId::Text1)).empty());
 }
 
 // The factor is the least at which every text fits, whatever the margins.
 TEST(LayoutTable, FactorFitsTheWidestText) {
     const PixelSize margins{10, 4};
-    const auto space = [&](PixelSize size) { return PixelSize{size.width - margins.width, size.height - margins.height}; };
+    const auto space = [&](PixelSize size) {
+        return PixelSize{size.width - margins.width, size.height - margins.height};
+    };
     const ControlSpec& button = ControlRow(ControlId::Command1);  // 73 x 25 at 96 dpi
     const TextFit fits[] = {{&button, {63, 21}, space}};
     EXPECT_DOUBLE_EQ(LayoutFactor(fits, 96), 1.0);

@@ -23,7 +23,8 @@ constexpr const char* kRecord = "<CALL:5>QX1AB <EOR>";
 class FakeBox {
 public:
     FakeBox(LogBuffer& log, std::u16string_view paragraphEnd)
-        : model_(log, paragraphEnd, [this](const LogBoxModel::Show& show) { Show(show); }, [this] { ++changes; }),
+        : model_(
+              log, paragraphEnd, [this](const LogBoxModel::Show& show) { Show(show); }, [this] { ++changes; }),
           text(model_.BoxText()) {}
 
     // The user replaces [at, at + removed) by `typed`; any span the model
@@ -33,8 +34,9 @@ public:
         return Take({at, removed, typed.size()});
     }
     std::optional<LogBoxModel::Reshow> Take(BoxEdit edit) {
-        std::optional<LogBoxModel::Reshow> reshow = model_.TakeEdit(
-            edit, [this](std::size_t from, std::size_t count) { return text.substr(std::min(from, text.size()), count); });
+        std::optional<LogBoxModel::Reshow> reshow = model_.TakeEdit(edit, [this](std::size_t from, std::size_t count) {
+            return text.substr(std::min(from, text.size()), count);
+        });
         if (reshow) text.replace(reshow->from, reshow->to - reshow->from, reshow->text);
         return reshow;
     }
@@ -136,7 +138,8 @@ TEST_P(LogBoxModelTest, EditsLandWhereTheyAreTyped) {
 // What the box would not show as the log holds it goes into the log as
 // typed, and the box is set to show it as it shows the log.
 TEST_P(LogBoxModelTest, TypedCharactersTheBoxCannotShowAreShownAnew) {
-    for (const std::u16string& typed : {std::u16string(u"\u2028"), std::u16string(1, u'\0'), std::u16string(u"\uFEFF")}) {
+    for (const std::u16string& typed :
+         {std::u16string(u"\u2028"), std::u16string(1, u'\0'), std::u16string(u"\uFEFF")}) {
         LogBuffer log;
         log.SetText("ab\r\ncd");
         FakeBox box(log, End());
@@ -164,16 +167,22 @@ TEST_P(LogBoxModelTest, TypedHalvesThatMakeALineEnd) {
 
 TEST(LogBoxModelWindows, HalfAParagraphEndOrOfAPairIsWidenedToTheWhole) {
     LogBuffer log;
-    log.SetText("ab\r\n\xF0\x9F\x93\xBB" "c");
+    log.SetText(
+        "ab\r\n\xF0\x9F\x93\xBB"
+        "c");
     FakeBox box(log, u"\r\n");
     // Typed between the CR and the LF: both halves go into the log as typed
     // and show as stand-ins, and the record's line end is gone from it.
     box.Type(3, 0, u"x");
-    EXPECT_EQ(log.GetText(), "ab\rx\n\xF0\x9F\x93\xBB" "c");
+    EXPECT_EQ(log.GetText(),
+              "ab\rx\n\xF0\x9F\x93\xBB"
+              "c");
     EXPECT_EQ(box.text, BoxTextOf(log.GetText(), u"\r\n"));
     // One half of the pair deleted: the log never holds half a character.
     box.Type(5, 1, u"");
-    EXPECT_EQ(log.GetText(), "ab\rx\n\xEF\xBF\xBD" "c");
+    EXPECT_EQ(log.GetText(),
+              "ab\rx\n\xEF\xBF\xBD"
+              "c");
     EXPECT_EQ(box.text, BoxTextOf(log.GetText(), u"\r\n"));
 }
 
@@ -197,8 +206,8 @@ TEST_P(LogBoxModelTest, BoxAndLogStayOneTextUnderRandomEditing) {
             // The plain run keeps whole paragraph ends and pairs, as a box does.
             if (typed == &plain) {
                 while (removed > 0 && at + removed < box.text.size() &&
-                       ((box.text[at + removed - 1] == u'\r') || (box.text[at + removed - 1] >= 0xD800 &&
-                                                                 box.text[at + removed - 1] < 0xDC00))) {
+                       ((box.text[at + removed - 1] == u'\r') ||
+                        (box.text[at + removed - 1] >= 0xD800 && box.text[at + removed - 1] < 0xDC00))) {
                     ++removed;
                 }
                 if (at > 0 && ((box.text[at - 1] == u'\r' && end.size() == 2) ||

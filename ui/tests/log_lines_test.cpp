@@ -160,9 +160,8 @@ TEST(LogLines, ProgramChanges) {
         LogLines table;
         table.Reset(LinesOf(c.before));
         std::optional<std::string_view> appended;
-        log.SetListener([&](const vadozoz::LogChange& change) {
-            appended = TakeProgramChange(table, log.GetText(), change);
-        });
+        log.SetListener(
+            [&](const vadozoz::LogChange& change) { appended = TakeProgramChange(table, log.GetText(), change); });
         c.change(log);
         EXPECT_EQ(appended, c.appended) << c.name;
         ExpectSame(table, LinesOf(log.GetText()));

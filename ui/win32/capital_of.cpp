@@ -17,8 +17,8 @@ char32_t CapitalOf(char32_t c) {
     // The invariant locale: the same capitals whatever the user's language
     // (no Turkish dotted I).
     wchar_t out[4];
-    const int written = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, reinterpret_cast<const wchar_t*>(in.data()),
-                                      length, out, 4, nullptr, nullptr, 0);
+    const int written = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE,
+                                      reinterpret_cast<const wchar_t*>(in.data()), length, out, 4, nullptr, nullptr, 0);
     if (written != length) return c;
     if (length == 1) return out[0];
     if (!IsHighSurrogate(out[0]) || !IsLowSurrogate(out[1])) return c;

@@ -376,7 +376,8 @@ void Form1::SetFieldText(ControlId control, std::string_view utf8) {
     const auto count = SendMessageW(field, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
         std::wstring item(static_cast<std::size_t>(SendMessageW(field, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
-        item.resize(static_cast<std::size_t>(SendMessageW(field, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+        item.resize(
+            static_cast<std::size_t>(SendMessageW(field, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
         if (item == text) {
             SendMessageW(field, CB_SETCURSEL, i, 0);
             break;

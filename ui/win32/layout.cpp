@@ -62,7 +62,8 @@ SIZE MarginsOf(HWND control, ControlKind kind, UINT dpi) {
             const SIZE combo = WindowSize(control);
             const SIZE field = WindowSize(info.hwndItem);
             const SIZE edit = EditMargins(info.hwndItem);
-            const auto itemHeight = static_cast<int>(SendMessageW(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+            const auto itemHeight =
+                static_cast<int>(SendMessageW(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
             return {combo.cx - field.cx + edit.cx, combo.cy - itemHeight};
         }
         case ControlKind::Button: {

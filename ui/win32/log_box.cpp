@@ -62,9 +62,10 @@ bool IsOtherChange(UINT message) {
 LogBox::LogBox(HWND parent, int id, LogBuffer& buffer, std::function<void()> onChange)
     : box_(CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
                            // Word wrap and no scroll bars: no ES_AUTOHSCROLL, WS_HSCROLL or WS_VSCROLL.
-                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, 0, 0,
-                           0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr)),
-      model_(buffer, kParagraphEnd, [this](const LogBoxModel::Show& show) { Show(show); }, std::move(onChange)) {
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, 0, 0, 0,
+                           0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr)),
+      model_(
+          buffer, kParagraphEnd, [this](const LogBoxModel::Show& show) { Show(show); }, std::move(onChange)) {
     SendMessageW(box_, EM_SETLIMITTEXT, 0, 0);  // no limit but the system's
     control_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(box_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LogBox::Procedure)));
@@ -77,8 +78,8 @@ LogBox::LogBox(HWND parent, int id, LogBuffer& buffer, std::function<void()> onC
 }
 
 LogBox::~LogBox() {
-    const bool ours = IsWindow(box_) &&
-                      GetWindowLongPtrW(box_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&LogBox::Procedure);
+    const bool ours =
+        IsWindow(box_) && GetWindowLongPtrW(box_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&LogBox::Procedure);
     if (ours) SetWindowLongPtrW(box_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(control_));
     for (Subclassed& control : Controls()) {
         if (control.box == this) control.box = nullptr;

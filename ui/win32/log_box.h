@@ -65,7 +65,7 @@ private:
     void KeepPairWhole(bool forward);
     std::optional<Selection> typing_;
     char16_t pendingHigh_ = 0;  // the first half of a character typed in two
-    bool mirroring_ = false;  // the control is being set from the model
+    bool mirroring_ = false;    // the control is being set from the model
 };
 
 }  // namespace vadozoz::ui::win32

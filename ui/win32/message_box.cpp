@@ -65,7 +65,8 @@ bool Ask(HWND owner, const Question& question) {
     config.nDefaultButton = kStopButton;
     config.pfCallback = OnDialogEvent;
     int pressed = 0;
-    if (SUCCEEDED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) return offersGoingOn && pressed == kGoOnButton;
+    if (SUCCEEDED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr)))
+        return offersGoingOn && pressed == kGoOnButton;
     // No task dialog: still never keep the user in, nor go on unasked.
     const UINT buttons = offersGoingOn ? MB_OKCANCEL | MB_DEFBUTTON2 : MB_OK;
     return MessageBoxW(config.hwndParent, text.c_str(), title.c_str(),

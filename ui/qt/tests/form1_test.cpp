@@ -41,11 +41,11 @@
 
 using namespace vadozoz;
 using namespace vadozoz::ui;
+using vadozoz::testing::ReadBytes;
+using vadozoz::testing::WriteBytes;
 using vadozoz::ui::testing::kLocal;
 using vadozoz::ui::testing::kUtc;
 using vadozoz::ui::testing::ModalWatcher;
-using vadozoz::testing::ReadBytes;
-using vadozoz::testing::WriteBytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -74,7 +74,9 @@ class Form1Test : public QObject {
         return *form_;
     }
     template <class T>
-    T* get(const char* name) const { return form_->findChild<T*>(QString::fromLatin1(name)); }
+    T* get(const char* name) const {
+        return form_->findChild<T*>(QString::fromLatin1(name));
+    }
     QString caption() const { return get<QGroupBox>("Frame1")->title(); }
     QString focusName() const {
         QWidget* w = QApplication::focusWidget();
@@ -109,14 +111,16 @@ class Form1Test : public QObject {
         const QString tcadif = prefix + "/node_modules/tcadif";
         if (!QFileInfo::exists(tcadif + "/package.json")) {
             QProcess install;
-            install.start(npm, {"install", "--prefix", prefix, "--no-audit", "--no-fund", "--loglevel=error", "tcadif"});
+            install.start(npm,
+                          {"install", "--prefix", prefix, "--no-audit", "--no-fund", "--loglevel=error", "tcadif"});
             QVERIFY2(install.waitForFinished(180000) && install.exitCode() == 0,
                      qPrintable("npm could not install tcadif: " + install.readAllStandardError()));
         }
         QProcess reader;
         reader.setProcessChannelMode(QProcess::MergedChannels);
-        reader.start(node, QStringList{QStringLiteral(VADOZOZ_READ_ADIF), tcadif, QString::fromStdString(file.string())} +
-                               records);
+        reader.start(
+            node,
+            QStringList{QStringLiteral(VADOZOZ_READ_ADIF), tcadif, QString::fromStdString(file.string())} + records);
         QVERIFY(reader.waitForFinished(60000));
         QVERIFY2(reader.exitCode() == 0, qPrintable(reader.readAll()));
     }
@@ -150,11 +154,12 @@ private slots:
         QVERIFY(watcher.seen.empty());
 
         const std::pair<const char*, QStringList> lists[] = {
-            {"Combo2", {"Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno", "Luglio",
-                        "Agosto", "Settembre", "Ottobre", "Novembre", "Dicembre"}},
+            {"Combo2",
+             {"Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno", "Luglio", "Agosto", "Settembre", "Ottobre",
+              "Novembre", "Dicembre"}},
             {"Combo3", {"2014", "2015", "2016", "2017", "2018", "2019", "2020"}},
-            {"Combo4", {"23cm", "70cm", "2m", "4m", "6m", "10m", "12m", "15m", "17m", "20m",
-                        "30m", "40m", "80m", "160m"}},
+            {"Combo4",
+             {"23cm", "70cm", "2m", "4m", "6m", "10m", "12m", "15m", "17m", "20m", "30m", "40m", "80m", "160m"}},
             {"Combo5", {"SSB", "RTTY", "FM", "AM", "CW"}},
         };
         for (const auto& [name, items] : lists) {
@@ -181,9 +186,8 @@ private slots:
 
     void tabCycleBothWays() {
         open();
-        const QStringList cycle{"Text1",    "Combo1",   "Combo2", "Combo3",   "Text2",
-                                "Text3",    "Combo4",   "Combo5", "Command1", "Command2",
-                                "Text4",    "Command4", "Picture1"};
+        const QStringList cycle{"Text1",  "Combo1",   "Combo2",   "Combo3", "Text2",    "Text3",   "Combo4",
+                                "Combo5", "Command1", "Command2", "Text4",  "Command4", "Picture1"};
         for (int i = 1; i <= cycle.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(focusName(), cycle[i % cycle.size()]);
@@ -264,10 +268,22 @@ private slots:
         QTest::addColumn<QString>("undone");  // after Alt+Backspace, Undo
         // The upper-casing sets the call sign's text, which leaves only what
         // was typed after it to undo.
-        QTest::newRow("call sign") << "Text1" << "dl1xyz" << "DL1XYZ" << "DL1XYZ";
-        QTest::newRow("time") << "Text2" << "" << "09:05" << "09:05";
-        QTest::newRow("mode") << "Combo5" << "" << "SSB" << "SSB";
-        QTest::newRow("log box") << "Text4" << "73 " << "73 " << "";
+        QTest::newRow("call sign") << "Text1"
+                                   << "dl1xyz"
+                                   << "DL1XYZ"
+                                   << "DL1XYZ";
+        QTest::newRow("time") << "Text2"
+                              << ""
+                              << "09:05"
+                              << "09:05";
+        QTest::newRow("mode") << "Combo5"
+                              << ""
+                              << "SSB"
+                              << "SSB";
+        QTest::newRow("log box") << "Text4"
+                                 << "73 "
+                                 << "73 "
+                                 << "";
     }
     void altTypesNothingAltGrTypes() {
         QFETCH(QString, control);
@@ -338,14 +354,40 @@ private slots:
         QTest::addColumn<QString>("band");
         QTest::addColumn<QString>("message");
         const QString fieldsRefusal = "Inserire banda, modo e RST con soli caratteri ASCII, senza < e >";
-        QTest::newRow("no call sign") << "" << "09:05" << "05" << "10m" << "Inserire un nominativo valido";
-        QTest::newRow("call sign first") << "Q" << "0905" << "05" << "10m" << "Inserire un nominativo valido";
+        QTest::newRow("no call sign") << ""
+                                      << "09:05"
+                                      << "05"
+                                      << "10m"
+                                      << "Inserire un nominativo valido";
+        QTest::newRow("call sign first") << "Q"
+                                         << "0905"
+                                         << "05"
+                                         << "10m"
+                                         << "Inserire un nominativo valido";
         // Upper-casing keeps "ß", which no call sign holds.
-        QTest::newRow("sharp s") << "dlß1" << "09:05" << "05" << "10m" << "Inserire un nominativo valido";
-        QTest::newRow("time") << "QX1ABC" << "9.05" << "05" << "10m" << "Inserire l'UTC nel formato hh:mm";
-        QTest::newRow("date") << "QX1ABC" << "09:05" << "32" << "10m" << "Inserire una data valida";
-        QTest::newRow("tag in the band") << "QX1ABC" << "09:05" << "05" << "20m<EOR><CALL:4>FAKE" << fieldsRefusal;
-        QTest::newRow("beyond ASCII") << "QX1ABC" << "09:05" << "05" << "20m°" << fieldsRefusal;
+        QTest::newRow("sharp s") << "dlß1"
+                                 << "09:05"
+                                 << "05"
+                                 << "10m"
+                                 << "Inserire un nominativo valido";
+        QTest::newRow("time") << "QX1ABC"
+                              << "9.05"
+                              << "05"
+                              << "10m"
+                              << "Inserire l'UTC nel formato hh:mm";
+        QTest::newRow("date") << "QX1ABC"
+                              << "09:05"
+                              << "32"
+                              << "10m"
+                              << "Inserire una data valida";
+        QTest::newRow("tag in the band") << "QX1ABC"
+                                         << "09:05"
+                                         << "05"
+                                         << "20m<EOR><CALL:4>FAKE" << fieldsRefusal;
+        QTest::newRow("beyond ASCII") << "QX1ABC"
+                                      << "09:05"
+                                      << "05"
+                                      << "20m°" << fieldsRefusal;
     }
     void salvaRefused() {
         QFETCH(QString, call);
@@ -420,7 +462,8 @@ private slots:
                                   std::strerror(ENOLCK) + ")\n\n" + std::string(vadozoz::ui::kNoLockRisk);
         for (const bool goOn : {false, true}) {
             ModalWatcher watcher(goOn ? QKeyCombination(Qt::AltModifier, Qt::Key_C) : QKeyCombination(Qt::Key_Escape));
-            vadozoz::fileio::FailStep(vadozoz::fileio::Step::Lock, 1, std::make_error_code(std::errc::no_lock_available));
+            vadozoz::fileio::FailStep(vadozoz::fileio::Step::Lock, 1,
+                                      std::make_error_code(std::errc::no_lock_available));
             form_ = std::make_unique<Form1>(location_, FormClock{[] { return kUtc; }, [] { return kLocal; }});
             const bool loaded = form_->Load();
             vadozoz::fileio::ClearStepFaults();
@@ -466,8 +509,8 @@ private slots:
         QCOMPARE(watcher.seen.size(), std::size_t{1});
         QCOMPARE(watcher.seen[0].icon, QMessageBox::Information);
         QCOMPARE(watcher.seen[0].title, QStringLiteral("Vadozoz"));
-        QCOMPARE(watcher.seen[0].text, QString::fromStdString("Il log temporaneo è stato aggiornato in " +
-                                                              tempLog().string()));
+        QCOMPARE(watcher.seen[0].text,
+                 QString::fromStdString("Il log temporaneo è stato aggiornato in " + tempLog().string()));
         QVERIFY(!form_->isVisible());
         QCOMPARE(ReadBytes(tempLog()), std::string(kRecord) + "note\r\n");
     }
@@ -560,8 +603,7 @@ private slots:
         click("Command4");
         QCOMPARE(watcher.seen.size(), std::size_t{1});
         QCOMPARE(watcher.seen[0].icon, QMessageBox::Information);
-        QCOMPARE(watcher.seen[0].text, QString::fromStdString("Il log ADIF è stato generato in " +
-                                                              folder().string() +
+        QCOMPARE(watcher.seen[0].text, QString::fromStdString("Il log ADIF è stato generato in " + folder().string() +
                                                               "\nil log temporaneo verrà azzerato"));
         const fs::path exported = folder() / "log_05Dec2014.adi";  // the local date
         QCOMPARE(ReadBytes(exported), std::string(kRecord) + kRecord + "\r\n");
@@ -598,8 +640,7 @@ private slots:
         QTest::addColumn<bool>("offersCorrection");
         QTest::addColumn<std::string>("exported");  // after "Correggi e genera"
         QTest::addColumn<QStringList>("read");      // by tcadif from the export
-        const std::string rest =
-            "<QSO_DATE:8:D>20150305<TIME_ON:4>0905<BAND:3>10m<MODE:3>SSB<RST_SENT:2>59<EOR>\r\n";
+        const std::string rest = "<QSO_DATE:8:D>20150305<TIME_ON:4>0905<BAND:3>10m<MODE:3>SSB<RST_SENT:2>59<EOR>\r\n";
         const std::string record(kRecord);
         const QString typed = "QX1ABC 20150305 0905 10m SSB 59";
         QTest::newRow("a good log") << record + "nota\r\n" + record << QStringList{} << false
@@ -608,18 +649,17 @@ private slots:
             << record + "<CALL:5>DL1XYZ" + rest << QStringList{"riga 2: <CALL:5>DL1XYZ viene letto come \"DL1XY\""}
             << true << record + "<CALL:6>DL1XYZ" + rest << QStringList{typed, "DL1XYZ 20150305 0905 10m SSB 59"};
         QTest::newRow("a length too long")
-            << "<CALL:7>QX1AB" + rest + record
-            << QStringList{"riga 1: <CALL:7>QX1AB viene letto come \"QX1AB<Q\""} << true
-            << "<CALL:5>QX1AB" + rest + record << QStringList{"QX1AB 20150305 0905 10m SSB 59", typed};
+            << "<CALL:7>QX1AB" + rest + record << QStringList{"riga 1: <CALL:7>QX1AB viene letto come \"QX1AB<Q\""}
+            << true << "<CALL:5>QX1AB" + rest + record << QStringList{"QX1AB 20150305 0905 10m SSB 59", typed};
         QTest::newRow("text before the first record")
             << "nota" + record
             << QStringList{"riga 1: testo prima del primo record", "Correggere a mano la riga 1 nel log"} << false
             << std::string() << QStringList{};
-        QTest::newRow("a broken tag")
-            << record + "<CALL:6>QX1ABC<RST_SENT3>59<EOR>\r\n" + "<CALL:4>QX1AB" + rest
-            << QStringList{"riga 2: \"<RST_SENT3>\" non è un tag ADIF", "riga 3: <CALL:4>QX1AB viene letto come",
-                           "Correggere a mano la riga 2 nel log"}
-            << false << std::string() << QStringList{};
+        QTest::newRow("a broken tag") << record + "<CALL:6>QX1ABC<RST_SENT3>59<EOR>\r\n" + "<CALL:4>QX1AB" + rest
+                                      << QStringList{"riga 2: \"<RST_SENT3>\" non è un tag ADIF",
+                                                     "riga 3: <CALL:4>QX1AB viene letto come",
+                                                     "Correggere a mano la riga 2 nel log"}
+                                      << false << std::string() << QStringList{};
     }
     void generaLogChecksTheLog() {
         QFETCH(std::string, log);
@@ -635,7 +675,8 @@ private slots:
         if (!named.isEmpty()) {
             const auto folderNow = [&] {
                 std::vector<std::pair<std::string, std::string>> files;
-                for (const auto& f : fs::directory_iterator(folder())) files.emplace_back(f.path().filename(), ReadBytes(f));
+                for (const auto& f : fs::directory_iterator(folder()))
+                    files.emplace_back(f.path().filename(), ReadBytes(f));
                 std::sort(files.begin(), files.end());
                 return files;
             };
@@ -843,7 +884,7 @@ private slots:
         QTest::keyClick(box, Qt::Key_Backspace);  // the "q"
         QCOMPARE(box->textCursor().position(), call + 6);
         caretAt(call + 6);
-        QTest::keyClick(box, Qt::Key_Delete);     // the "<" of the next tag
+        QTest::keyClick(box, Qt::Key_Delete);  // the "<" of the next tag
         QTest::keyClicks(box, "<");
         QCOMPARE(box->textCursor().position(), call + 7);
         log.erase(kRecord.size() + 8 + 6, 1);
@@ -958,11 +999,11 @@ private slots:
         };
         const QTextBlock note = box->document()->findBlockByNumber(1);
         typeAt(box->document()->characterCount() - 1, QStringLiteral("A"));
-        typeAt(note.position() + 2, Qt::Key_Backspace);     // "nota" -> "nta"
+        typeAt(note.position() + 2, Qt::Key_Backspace);  // "nota" -> "nta"
         typeAt(note.position() + note.length() - 1, QStringLiteral("X"));
-        typeAt(note.position() + 4, Qt::Key_Delete);        // the character itself
-        typeAt(note.position() + 4, QStringLiteral("Y"));   // in its place
-        typeAt(0, QStringLiteral("B"));                     // before the first one
+        typeAt(note.position() + 4, Qt::Key_Delete);       // the character itself
+        typeAt(note.position() + 4, QStringLiteral("Y"));  // in its place
+        typeAt(0, QStringLiteral("B"));                    // before the first one
         // A record added behind them, saved at once, then leaving.
         QTest::keyClicks(get<QLineEdit>("Text1"), "qx1abc");
         click("Command1");
@@ -1007,10 +1048,13 @@ private slots:
         QTest::newRow("ASCII") << std::string(kRecord) + kRecord << QStringList{"<", "E", "O", "R", ">", "a", "b", " "};
         // Accents, a character beyond the BMP, a typed paragraph separator,
         // and in the log every character the box shows by a stand-in.
-        QTest::newRow("any character")
-            << "\xEF\xBB\xBF" + std::string(kRecord) + "citt\xC3\xA0 \xE2\x80\xA8|\xE2\x80\xA9|\xEF\xB7\x90|" +
-                   std::string(1, '\0') + "|\xEF\xB7\x91|\xEF\xBB\xBF|\xEF\xBF\xBC|\xC2\xA0|\xF0\x9F\x93\xBB\r\n" + kRecord
-            << QStringList{"<", "E", "O", "R", ">", "b", " ", "\u00e8", "\u20ac", "\u00a0", "\U0001F4FB", "\u2029"};
+        QTest::newRow("any character") << "\xEF\xBB\xBF" + std::string(kRecord) +
+                                              "citt\xC3\xA0 \xE2\x80\xA8|\xE2\x80\xA9|\xEF\xB7\x90|" +
+                                              std::string(1, '\0') +
+                                              "|\xEF\xB7\x91|\xEF\xBB\xBF|\xEF\xBF\xBC|\xC2\xA0|\xF0\x9F\x93\xBB\r\n" +
+                                              kRecord
+                                       << QStringList{"<", "E",      "O",      "R",      ">",          "b",
+                                                      " ", "\u00e8", "\u20ac", "\u00a0", "\U0001F4FB", "\u2029"};
     }
     void logBoxAndLogStayOneTextUnderRandomEditing() {
         QFETCH(std::string, log);
@@ -1025,8 +1069,12 @@ private slots:
         const Qt::Key moves[] = {Qt::Key_Home, Qt::Key_Up, Qt::Key_Left, Qt::Key_PageUp};
         for (int step = 0; step < 400; ++step) {
             switch (random.bounded(6)) {
-                case 0: QTest::keyClick(box, Qt::Key_Return); break;
-                case 1: QTest::keyClick(box, Qt::Key_Backspace); break;
+                case 0:
+                    QTest::keyClick(box, Qt::Key_Return);
+                    break;
+                case 1:
+                    QTest::keyClick(box, Qt::Key_Backspace);
+                    break;
                 case 2:
                     QTest::keyClick(box, moves[random.bounded(4)]);
                     QTest::keyClick(box, Qt::Key_Delete);
@@ -1036,7 +1084,9 @@ private slots:
                     QTest::keyClick(box, Qt::Key_Up, Qt::ShiftModifier);
                     type(box, typed[random.bounded(typed.size())]);
                     break;
-                default: type(box, typed[random.bounded(typed.size())]); break;
+                default:
+                    type(box, typed[random.bounded(typed.size())]);
+                    break;
             }
             checkBoxMatchesLog();
             if (QTest::currentTestFailed()) {

@@ -153,9 +153,9 @@ private slots:
         QVERIFY2(Overflows(form).isEmpty(), qPrintable(Overflows(form).join(u'\n')));
         QCOMPARE(form.size(), QSize(865, 256));
         const std::tuple<const char*, QRect> places[] = {
-            {"Picture1", {0, 0, 233, 257}},  {"Frame1", {240, 8, 617, 89}},    {"Label1", {16, 24, 57, 17}},
-            {"Text1", {8, 48, 81, 21}},      {"Combo2", {168, 48, 81, 21}},    {"Combo5", {464, 48, 65, 21}},
-            {"Text4", {240, 104, 617, 57}},  {"Command1", {424, 184, 73, 25}}, {"Command4", {744, 184, 81, 25}},
+            {"Picture1", {0, 0, 233, 257}}, {"Frame1", {240, 8, 617, 89}},    {"Label1", {16, 24, 57, 17}},
+            {"Text1", {8, 48, 81, 21}},     {"Combo2", {168, 48, 81, 21}},    {"Combo5", {464, 48, 65, 21}},
+            {"Text4", {240, 104, 617, 57}}, {"Command1", {424, 184, 73, 25}}, {"Command4", {744, 184, 81, 25}},
         };
         for (const auto& [name, rect] : places) QCOMPARE(get(name)->geometry(), rect);
         QCOMPARE(get("Text1")->parentWidget(), get("Frame1"));

@@ -23,7 +23,8 @@ constexpr int kFirstId = 100;  // Form1's control ids: the table's row plus this
 
 std::string Utf8(const wchar_t* wide) {
     if (!wide) return "(none)";
-    std::string out(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr)), '\0');
+    std::string out(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr)),
+                    '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.data(), static_cast<int>(out.size()), nullptr, nullptr);
     out.pop_back();
     return out;
@@ -136,7 +137,8 @@ int main(int argc, char** argv) {
     HWND log = GetDlgItem(window, kFirstId + static_cast<int>(vadozoz::ui::RowOf(vadozoz::ui::ControlId::Text4)));
     const std::string description = Read(log).second;
     const bool ok = description == caption && !caption.empty();
-    std::printf("Text4    description \"%s\"%s\n", description.c_str(), ok ? "" : ("  WRONG: Frame1 shows \"" + caption + "\"").c_str());
+    std::printf("Text4    description \"%s\"%s\n", description.c_str(),
+                ok ? "" : ("  WRONG: Frame1 shows \"" + caption + "\"").c_str());
     failures += !ok;
     CoUninitialize();
     return failures ? 1 : 0;

@@ -37,8 +37,8 @@ BoxHost::BoxHost(LogBuffer& buffer) {
     });
     // The design's place of the log box: 617 x 57 pixels at 96 dpi.
     MoveWindow(box_->Handle(), 240, 104, 617, 57, FALSE);
-    after_ = CreateWindowExW(0, L"BUTTON", L"After", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 744, 184,
-                             81, 25, window_, nullptr, instance, nullptr);
+    after_ = CreateWindowExW(0, L"BUTTON", L"After", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 744, 184, 81,
+                             25, window_, nullptr, instance, nullptr);
     for (HWND control : {before_, box_->Handle(), after_}) {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     }

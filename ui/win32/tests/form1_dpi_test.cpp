@@ -28,7 +28,8 @@ struct Layout {
     LONG fontHeight;             // of Text1
 
     bool operator==(const Layout& other) const {
-        if (client.cx != other.client.cx || client.cy != other.client.cy || fontHeight != other.fontHeight) return false;
+        if (client.cx != other.client.cx || client.cy != other.client.cy || fontHeight != other.fontHeight)
+            return false;
         for (std::size_t i = 0; i < controls.size(); ++i) {
             if (!EqualRect(&controls[i], &other.controls[i])) return false;
         }

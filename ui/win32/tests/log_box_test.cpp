@@ -98,9 +98,7 @@ protected:
     }
 
     // The log and the control are one text: the control shows the log.
-    void ExpectInStep() {
-        EXPECT_EQ(host_->BoxText(), BoxTextOf(log_.GetText(), kEnd));
-    }
+    void ExpectInStep() { EXPECT_EQ(host_->BoxText(), BoxTextOf(log_.GetText(), kEnd)); }
 
     LogBuffer log_;
     std::unique_ptr<BoxHost> host_;
@@ -132,8 +130,16 @@ const EditCase kEdits[] = {
     {"cut of a selection across lines", "abc\r\ndef", 2, 6, {Key{'X', true}}, "abef", 1},
     {"undo of what was typed", "abc", 3, 3, {Type{u"x"}, Key{'Z', true}}, "abc", 2},
     {"what the box cannot show, untouched, stays",
-     Bytes({"a\rb\nc\r\n\0d\xE8\r\n\xEF\xBB\xBF" "end", 18}), 16, 16, {Type{u"!"}},
-     Bytes({"a\rb\nc\r\n\0d\xE8\r\n\xEF\xBB\xBF" "end!", 19}), 1},
+     Bytes({"a\rb\nc\r\n\0d\xE8\r\n\xEF\xBB\xBF"
+            "end",
+            18}),
+     16,
+     16,
+     {Type{u"!"}},
+     Bytes({"a\rb\nc\r\n\0d\xE8\r\n\xEF\xBB\xBF"
+            "end!",
+            19}),
+     1},
     {"Backspace after a character beyond the BMP", "a\xF0\x9F\x98\x80", 3, 3, {Key{VK_BACK}}, "a", 1},
     {"typing beside a stray byte keeps it", Bytes({"\0d\xE8z", 4}), 2, 2, {Type{u"x"}}, Bytes({"\0dx\xE8z", 5}), 1},
 };

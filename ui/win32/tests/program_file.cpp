@@ -48,11 +48,14 @@ int wmain(int argc, wchar_t** argv) {
     const wchar_t* exe = argv[1];
     DWORD ignored = 0;
     std::vector<BYTE> record(GetFileVersionInfoSizeW(exe, &ignored));
-    const bool hasRecord = !record.empty() && GetFileVersionInfoW(exe, 0, static_cast<DWORD>(record.size()), record.data());
+    const bool hasRecord =
+        !record.empty() && GetFileVersionInfoW(exe, 0, static_cast<DWORD>(record.size()), record.data());
     Check(hasRecord, "a version record");
     if (hasRecord) {
-        for (const auto& [key, value] : {std::pair{L"ProductName", L"Vadozoz_10"}, {L"InternalName", L"Vadozoz_10"},
-                                         {L"OriginalFilename", L"Vadozoz_10.exe"}, {L"FileVersion", kRelease},
+        for (const auto& [key, value] : {std::pair{L"ProductName", L"Vadozoz_10"},
+                                         {L"InternalName", L"Vadozoz_10"},
+                                         {L"OriginalFilename", L"Vadozoz_10.exe"},
+                                         {L"FileVersion", kRelease},
                                          {L"ProductVersion", kRelease}}) {
             const std::string what = "version record: " + std::string(key, key + wcslen(key)) + " is " +
                                      std::string(value, value + wcslen(value));
@@ -67,8 +70,8 @@ int wmain(int argc, wchar_t** argv) {
         const bool ok = parsed && VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) &&
                         fixed && fixed->dwFileVersionMS == high && fixed->dwFileVersionLS == 0 &&
                         fixed->dwProductVersionMS == high && fixed->dwFileType == VFT_APP;
-        const std::string what = "version record: " + std::to_string(major) + "." + std::to_string(minor) +
-                                 ".0.0, an application";
+        const std::string what =
+            "version record: " + std::to_string(major) + "." + std::to_string(minor) + ".0.0, an application";
         Check(ok, what.c_str());
     }
 
