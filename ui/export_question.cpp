@@ -20,7 +20,12 @@ std::string Shown(std::string_view text) {
     return std::string(text.substr(0, cut)) + "...";
 }
 
-std::string Quoted(std::string_view text) { return "\"" + Shown(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    std::string quoted = "\"";
+    quoted += Shown(text);
+    quoted += '"';
+    return quoted;
+}
 
 std::string LineOf(const AdifProblem& p) {
     std::string line = "riga " + std::to_string(p.line) + ": ";
