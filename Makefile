@@ -11,7 +11,7 @@ run:
 	@scripts/install-deps run
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DVADOZOZ_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS)
-	$(BUILD)/ui/qt/vadozoz
+	$(BUILD)/app/vadozoz
 
 test:
 	@scripts/install-deps test
