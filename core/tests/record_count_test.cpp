@@ -54,7 +54,7 @@ TEST(RecordCountCaption, Wording) {
 TEST(CountRecords, PublishedAdifTestFile) {
     const auto path = testing::SharedFixture("adif-3.1.6-test-qsos.adi");
     if (path.empty()) {
-        GTEST_SKIP() << "checks the record count of the test file published with the ADIF 3.1.6 specification "
+        GTEST_SKIP() << "checks the record count of the test file published with ADIF 3.1.6 "
                         "(adif-3.1.6-test-qsos.adi, 6191 records)"
                      << testing::kNoSharedFixtures;
     }

@@ -265,7 +265,7 @@ TEST_F(TempLogTest, NoFileLoadsNothing) { EXPECT_EQ(LoadTempLog(location).status
 TEST_F(TempLogTest, PublishedAdifTestFileRoundTripsByteForByte) {
     const auto path = testing::SharedFixture("adif-3.1.6-test-qsos.adi");
     if (path.empty()) {
-        GTEST_SKIP() << "checks that the test file published with the ADIF 3.1.6 specification "
+        GTEST_SKIP() << "checks that the test file published with ADIF 3.1.6 "
                         "(adif-3.1.6-test-qsos.adi) is saved and read back byte for byte"
                      << testing::kNoSharedFixtures;
     }
