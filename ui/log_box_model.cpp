@@ -98,13 +98,18 @@ std::optional<LogBoxModel::Reshow> LogBoxModel::TakeEdit(BoxEdit edit, const Box
     const std::size_t oldBoxEnd = lines_.UnitStartOf(lastLine, endUnits) + lines_.At(lastLine).units;
     const std::size_t boxEnd = edit.at + edit.inserted + (oldBoxEnd - std::min(oldBoxEnd, edit.at + edit.removed));
 
-    const std::string inserted = LogTextOf(read(edit.at, edit.inserted), paragraphEnd_);
+    // The edited lines as the box holds them now, read once: what was typed
+    // lies within them.
+    const std::u16string shown = read(boxStart, boxEnd - boxStart);
+    const std::u16string_view typed =
+        std::u16string_view(shown).substr(std::min(edit.at - boxStart, shown.size()), edit.inserted);
+    const std::string inserted = LogTextOf(typed, paragraphEnd_);
     std::string lines(log.substr(headStart, start - headStart));
     lines += inserted;
     lines += log.substr(oldEnd, tailEnd - oldEnd);
     std::optional<Reshow> reshow;
     std::u16string expected = BoxTextOf(lines, paragraphEnd_);
-    if (read(boxStart, boxEnd - boxStart) != expected) reshow = Reshow{boxStart, boxEnd, std::move(expected)};
+    if (shown != expected) reshow = Reshow{boxStart, boxEnd, std::move(expected)};
     lines_.Replace(firstLine, lastLine - firstLine + 1, LinesOf(lines));
 
     editing_ = true;
