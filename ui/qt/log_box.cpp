@@ -78,7 +78,7 @@ void LogBox::Show(const LogBoxModel::Show& show) {
 void LogBox::TakeUserEdit(int position, int /*removed*/, int added) {
     if (mirroring_) return;
     const std::size_t oldLength = model_.Length();
-    const auto newLength = static_cast<std::size_t>(box_->document()->characterCount() - 1);
+    const std::size_t newLength = Length();
     std::optional<BoxEdit> edit = ReportedEdit(static_cast<std::size_t>(std::max(position, 0)),
                                                static_cast<std::size_t>(std::max(added, 0)), oldLength, newLength);
     // An edit Qt told otherwise: the whole texts compared, once.
@@ -96,7 +96,7 @@ void LogBox::ShowAnew() {
     const int anchor = box_->textCursor().anchor();
     const int caret = box_->textCursor().position();
     Replace(reshow.from, reshow.to, reshow.text, Undo::WithTheEditBefore);
-    const int length = box_->document()->characterCount() - 1;
+    const auto length = static_cast<int>(Length());
     QTextCursor kept(box_->document());
     kept.setPosition(std::min(anchor, length));
     kept.setPosition(std::min(caret, length), QTextCursor::KeepAnchor);
@@ -117,10 +117,13 @@ void LogBox::Replace(std::size_t from, std::size_t to, const std::u16string& tex
     span.endEditBlock();
 }
 
+// Without the document's final paragraph end, which is no part of the log.
+std::size_t LogBox::Length() const { return static_cast<std::size_t>(box_->document()->characterCount() - 1); }
+
 // A selection gives each paragraph end as U+2029; the box writes it "\n".
 std::u16string LogBox::Read(std::size_t from, std::size_t count) const {
     QTextCursor span(box_->document());
-    const int length = box_->document()->characterCount() - 1;
+    const auto length = static_cast<int>(Length());
     span.setPosition(std::min(static_cast<int>(from), length));
     span.setPosition(std::min(static_cast<int>(from + count), length), QTextCursor::KeepAnchor);
     QString text = span.selectedText();

@@ -28,6 +28,7 @@ private:
     // of the step before.
     enum class Undo { OwnStep, WithTheEditBefore };
     void Replace(std::size_t from, std::size_t to, const std::u16string& text, Undo undo);
+    std::size_t Length() const;
     std::u16string Read(std::size_t from, std::size_t count) const;
     void FollowLongWords();
 
