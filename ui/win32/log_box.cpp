@@ -70,11 +70,7 @@ LogBox::LogBox(HWND parent, int id, LogBuffer& buffer, std::function<void()> onC
     control_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(box_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LogBox::Procedure)));
     Controls().push_back({box_, control_, this});
-    if (!buffer.GetText().empty()) {
-        mirroring_ = true;
-        SetWindowTextW(box_, Wide(model_.BoxText()));
-        mirroring_ = false;
-    }
+    if (!buffer.GetText().empty()) Show({LogBoxModel::Show::How::Whole, 0, 0, model_.BoxText()});
 }
 
 LogBox::~LogBox() {
